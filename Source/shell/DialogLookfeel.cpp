@@ -1,0 +1,62 @@
+#include "shell/DialogLookfeel.h"
+#include "shell/AppEnvironment.h"
+#include "shell/AppPaths.h"
+
+namespace
+{
+juce::Image uiImage (const juce::String& relativePath)
+{
+    return juce::ImageCache::getFromFile (juce::File (GetUiDir() + relativePath));
+}
+} // namespace
+
+void dialog_lookfeel::drawDocumentWindowTitleBar (juce::DocumentWindow&, juce::Graphics& g, int, int, int, int,
+                                                  const juce::Image*, bool)
+{
+    const auto title = uiImage (GetWideWindow() == 1 ? "PANEL/title.jpg" : "PANEL/title1.jpg");
+
+    if (title.isValid())
+        g.drawImageAt (title, 0, 0);
+}
+
+juce::Button* dialog_lookfeel::createDocumentWindowButton (int buttonType)
+{
+    if (buttonType == juce::DocumentWindow::minimiseButton)
+    {
+        auto* button = new juce::ImageButton (juce::String());
+        const auto normal = uiImage ("title/tx/4.png");
+        const auto over = uiImage ("title/tx/3.png");
+        const auto clear = juce::Colours::transparentBlack;
+        button->setImages (false, false, false, normal, 1.0f, clear, over, 1.0f, clear, normal, 1.0f, clear, 0.0f);
+        return button;
+    }
+
+    // The maximise slot minimises the window, so it wears the minimise button's face.
+    if (buttonType == juce::DocumentWindow::maximiseButton)
+        return LookAndFeel_V3::createDocumentWindowButton (juce::DocumentWindow::minimiseButton);
+
+    return LookAndFeel_V3::createDocumentWindowButton (buttonType);
+}
+
+juce::String dialog_lookfeel::ChooseDefaultTypefaceName (const juce::StringArray& installedFamilies)
+{
+    // JUCE on Linux reads only .ttf and .otf faces and has no per-glyph fallback, so the
+    // default face itself must carry both Latin and CJK glyphs.
+    static const char* const candidates[] = {
+        "PingFang SC",
+        "Droid Sans Fallback",
+        "Noto Sans SC",
+        "Noto Sans CJK SC",
+        "Source Han Sans SC",
+        "WenQuanYi Micro Hei",
+        "WenQuanYi Zen Hei",
+        "AR PL UMing CN",
+        "AR PL UKai CN",
+    };
+
+    for (auto* candidate : candidates)
+        if (installedFamilies.contains (candidate))
+            return candidate;
+
+    return {};
+}

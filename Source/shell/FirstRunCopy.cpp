@@ -1,0 +1,102 @@
+#include "shell/FirstRunCopy.h"
+#include "shell/AppPaths.h"
+
+#include <juce_core/juce_core.h>
+
+namespace
+{
+void log (const char* utf8Text)
+{
+    juce::Logger::writeToLog (juce::String::fromUTF8 (utf8Text));
+}
+
+void logFailure (const juce::File& source, const juce::File& target)
+{
+    juce::Logger::writeToLog ("copy failed: " + source.getFullPathName() + " -> " + target.getFullPathName());
+}
+
+// The done line follows the attempt either way; a failure adds a line of its own.
+void copyFile (const juce::File& source, const juce::File& target, const char* doneLine)
+{
+    const bool copied = source.copyFileTo (target);
+    log (doneLine);
+
+    if (! copied)
+        logFailure (source, target);
+}
+
+void copyFolder (const juce::File& source, const juce::File& target, const char* doneLine = nullptr)
+{
+    const bool copied = source.copyDirectoryTo (target);
+
+    if (doneLine != nullptr)
+        log (doneLine);
+
+    if (! copied)
+        logFailure (source, target);
+}
+} // namespace
+
+void CopyTemplatesOnFirstRun()
+{
+    const auto resources = GetResourcesDir();
+    const auto data = GetAppDataDir();
+
+    juce::Logger::writeToLog (juce::String::fromUTF8 ("启动拷贝：Bundle Resources路径 = ") + resources.getFullPathName());
+    juce::Logger::writeToLog (juce::String::fromUTF8 ("启动拷贝：沙盒根目录 = ") + data.getFullPathName());
+
+    const auto settingTemplates = resources.getChildFile ("setting");
+    juce::Logger::writeToLog (juce::String::fromUTF8 ("模板ini目录是否存在：") + (settingTemplates.isDirectory() ? "1" : "0"));
+
+    const auto settings = data.getChildFile ("setting");
+
+    if (settings.isDirectory())
+    {
+        const struct { const char* name; const char* line; } files[] = {
+            { "hotkey_cn.xml", "copy file1" },
+            { "set.ini", "copy file2" },
+            { "hotkey_en.xml", "copy file3" },
+        };
+
+        for (const auto& file : files)
+        {
+            const auto target = settings.getChildFile (file.name);
+
+            if (! target.exists())
+                copyFile (settingTemplates.getChildFile (file.name), target, file.line);
+        }
+    }
+    else
+    {
+        log ("首次启动：复制ini模板到沙盒");
+        copyFolder (settingTemplates, settings);
+    }
+
+    const auto wav = data.getChildFile ("wav");
+
+    if (! wav.isDirectory())
+    {
+        log ("首次启动：复制wav模板到沙盒");
+        copyFolder (resources.getChildFile ("wav"), wav);
+    }
+
+    const auto sound = data.getChildFile ("sound");
+    const auto soundTemplates = resources.getChildFile ("sound");
+
+    if (sound.isDirectory())
+    {
+        if (! sound.getChildFile ("qdcn").isDirectory())
+        {
+            copyFolder (soundTemplates.getChildFile ("qdcn"), sound.getChildFile ("qdcn"), "copy dir cn");
+        }
+
+        if (! sound.getChildFile ("qden").isDirectory())
+        {
+            copyFolder (soundTemplates.getChildFile ("qden"), sound.getChildFile ("qden"), "copy dir en");
+        }
+    }
+    else
+    {
+        copyFolder (soundTemplates, sound);
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <string>
+
+// A small INI reader and writer that keeps every byte it does not change: other
+// sections, odd lines and non-UTF-8 text survive a write untouched. Each read loads
+// the file afresh and each write rewrites it whole (through a temporary file).
+
+/** The file's bytes as text: a UTF-8 byte-order mark is dropped, a UTF-16 file with a
+    byte-order mark becomes UTF-8, any other bytes stay as they are. Empty when missing. */
+std::string LoadIniText (const juce::File& file);
+
+juce::String ReadIniString (const juce::String& section, const juce::String& key,
+                            const juce::String& defaultValue, const juce::File& file);
+int ReadIniInt (const juce::String& section, const juce::String& key, int defaultValue, const juce::File& file);
+
+/** Returns false, leaving the file as it was, when the file exists but cannot be read,
+    or when the new text cannot be written in full. */
+bool WriteIniString (const juce::String& section, const juce::String& key,
+                     const juce::String& value, const juce::File& file);
+bool WriteIniInt (const juce::String& section, const juce::String& key, int value, const juce::File& file);
+
+// The same on the panel's own "set.ini" in the settings folder.
+int ReadSetIniInt (const juce::String& section, const juce::String& key, int defaultValue);
+void WriteSetIniInt (const juce::String& section, const juce::String& key, int value);
+void WriteSetIniString (const juce::String& section, const juce::String& key, const juce::String& value);
+
+namespace ini_text
+{
+/** The text after setting one entry, before line ends are normalised (exposed for tests). */
+std::string WithEntry (const std::string& text, const std::string& section, const std::string& key,
+                       const std::string& value);
+
+/** The entry's value, or false when the section or the key is absent. */
+bool FindValue (const std::string& text, const std::string& section, const std::string& key, std::string& value);
+
+/** Every LF not preceded by CR becomes CR LF. */
+std::string WithCrLf (const std::string& text);
+} // namespace ini_text

@@ -1,0 +1,102 @@
+#include "shell/PluginHostApp.h"
+#include "shell/AppEnvironment.h"
+#include "shell/AppPaths.h"
+#include "shell/FirstRunCopy.h"
+#include "shell/MainHostWindow.h"
+#include "platform/InstanceLock.h"
+#include "platform/LanguageCode.h"
+
+PluginHostApp::PluginHostApp() = default;
+
+PluginHostApp::~PluginHostApp()
+{
+    mainWindow.reset();
+}
+
+juce::String PluginHostApp::ApplicationNameFor (int languageFlag)
+{
+    return languageFlag == 1 ? juce::String ("olvanqPanel") : juce::String::fromUTF8 ("欧梵克控制面板");
+}
+
+int PluginHostApp::LanguageFlagForCode (const juce::String& languageCode)
+{
+    return languageCode.startsWithIgnoreCase ("zh") ? 0 : 1;
+}
+
+const juce::String PluginHostApp::getApplicationName() { return ApplicationNameFor (GetLanguage()); }
+
+const juce::String PluginHostApp::getApplicationVersion() { return "1.0.0"; }
+
+bool PluginHostApp::moreThanOneInstanceAllowed()
+{
+    // JUCE's own single-instance lock is one file for the whole machine, which another
+    // user's session would hold; initialise takes a lock of this user's instead.
+    return true;
+}
+
+void PluginHostApp::initialise (const juce::String&)
+{
+    instanceLock = std::make_unique<platform::InstanceLock> ("olvanqPanel", juce::File::getSpecialLocation (juce::File::tempDirectory));
+
+    if (! instanceLock->isHeld())
+    {
+        juce::Logger::writeToLog ("olvanqPanel is already running; this start ends.");
+        quit();
+        return;
+    }
+
+    dialogLook.setUsingNativeAlertWindows (true);
+    const auto typeface = dialog_lookfeel::ChooseDefaultTypefaceName (juce::Font::findAllTypefaceNames());
+
+    if (typeface.isNotEmpty())
+        dialogLook.setDefaultSansSerifTypefaceName (typeface);
+
+    juce::LookAndFeel::setDefaultLookAndFeel (&dialogLook);
+
+    SetLanguage (LanguageFlagForCode (juce::String::fromUTF8 (platform::UserLanguageCode().c_str())));
+
+    CopyTemplatesOnFirstRun();
+
+    juce::PropertiesFile::Options options;
+    options.applicationName = "olvanqPanel";
+    options.filenameSuffix = "settings";
+    options.osxLibrarySubFolder = "Preferences";
+    options.folderName = GetPreferencesDir().getFullPathName();
+    appProperties = std::make_unique<juce::ApplicationProperties>();
+    appProperties->setStorageParameters (options);
+
+    mainWindow = std::make_unique<MainHostWindow> (appProperties.get());
+    mainWindow->setResizable (false, false);
+    mainWindow->setTitleBarHeight (MainHostWindow::titleBarHeight);
+
+    commandManager.registerAllCommandsForTarget (this);
+}
+
+void PluginHostApp::shutdown()
+{
+    // Runs after a refused start too, so every step copes with what never was.
+    mainWindow.reset();
+    ReleaseAudioDeviceManager();
+    appProperties.reset();
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    instanceLock.reset();
+}
+
+void PluginHostApp::systemRequestedQuit()
+{
+    quit();
+}
+
+juce::ApplicationCommandManager& getAppCommandManager()
+{
+    auto* app = dynamic_cast<PluginHostApp*> (juce::JUCEApplication::getInstance());
+    jassert (app != nullptr);
+    return app->getCommandManager();
+}
+
+juce::ApplicationProperties& getAppSettings()
+{
+    auto* app = dynamic_cast<PluginHostApp*> (juce::JUCEApplication::getInstance());
+    jassert (app != nullptr && app->getProperties() != nullptr);
+    return *app->getProperties();
+}

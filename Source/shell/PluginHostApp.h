@@ -1,0 +1,47 @@
+#pragma once
+
+#include "shell/DialogLookfeel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+
+class MainHostWindow;
+
+namespace platform { class InstanceLock; }
+
+/** The application object: starts the panel, owns its window, settings and look, and
+    takes it all down again in order. */
+class PluginHostApp : public juce::JUCEApplication
+{
+public:
+    PluginHostApp();
+    ~PluginHostApp() override;
+
+    const juce::String getApplicationName() override;
+    const juce::String getApplicationVersion() override;
+    bool moreThanOneInstanceAllowed() override;
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void systemRequestedQuit() override;
+
+    juce::ApplicationCommandManager& getCommandManager() noexcept { return commandManager; }
+    juce::ApplicationProperties* getProperties() noexcept { return appProperties.get(); }
+
+    /** "olvanqPanel" in English, the product's Chinese name otherwise. */
+    static juce::String ApplicationNameFor (int languageFlag);
+
+    /** 0 (Chinese) when the code starts with "zh" in any letter case, else 1 (English). */
+    static int LanguageFlagForCode (const juce::String& languageCode);
+
+private:
+    juce::ApplicationCommandManager commandManager;
+    std::unique_ptr<juce::ApplicationProperties> appProperties;
+    dialog_lookfeel dialogLook;
+    std::unique_ptr<MainHostWindow> mainWindow;
+    std::unique_ptr<platform::InstanceLock> instanceLock;
+};
+
+juce::ApplicationCommandManager& getAppCommandManager();
+juce::ApplicationProperties& getAppSettings();

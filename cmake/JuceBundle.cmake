@@ -1,0 +1,50 @@
+# JUCE's CMake modules are INTERFACE libraries whose sources compile again in every
+# target that links them. juce_bundle compiles them once; everything else links it.
+set(PANEL_JUCE_MODULES
+  juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
+  juce_audio_basics juce_audio_devices juce_audio_formats juce_audio_processors juce_audio_utils)
+
+set(PANEL_JUCE_FLAGS
+  JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+  JUCE_STANDALONE_APPLICATION=1
+  JUCE_MODAL_LOOPS_PERMITTED=1
+  JUCE_WEB_BROWSER=0
+  JUCE_USE_CURL=1
+  JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+  JUCE_USE_MP3AUDIOFORMAT=1
+  JUCE_USE_FLAC=1
+  JUCE_USE_OGGVORBIS=1
+  JUCE_ALSA=1
+  JUCE_JACK=0
+  JUCE_PLUGINHOST_VST=0
+  JUCE_PLUGINHOST_VST3=0
+  JUCE_PLUGINHOST_AU=0
+  JUCE_PLUGINHOST_LADSPA=0
+  JUCE_PLUGINHOST_LV2=0
+  JUCE_PLUGINHOST_ARA=0
+  JUCE_INCLUDE_FLAC_CODE=0
+  JUCE_INCLUDE_OGGVORBIS_CODE=0
+  JUCE_INCLUDE_ZLIB_CODE=0
+  JUCE_INCLUDE_PNGLIB_CODE=0
+  JUCE_INCLUDE_JPEGLIB_CODE=0
+  JUCE_DISPLAY_SPLASH_SCREEN=0
+  JUCE_REPORT_APP_USAGE=0
+  JUCE_CHECK_MEMORY_LEAKS=1
+  LINUX=1
+  $<IF:$<CONFIG:Debug>,DEBUG=1 _DEBUG=1,NDEBUG=1 _NDEBUG=1>)
+
+pkg_check_modules(PANEL_SYSLIBS REQUIRED IMPORTED_TARGET
+  flac vorbis vorbisenc vorbisfile ogg libcurl zlib libpng libjpeg freetype2 fontconfig alsa
+  x11 xext xrandr xinerama xcursor)
+
+add_library(juce_bundle STATIC ${CMAKE_CURRENT_LIST_DIR}/juce_bundle_anchor.cpp)
+foreach(module IN LISTS PANEL_JUCE_MODULES)
+  target_link_libraries(juce_bundle PRIVATE juce::${module})
+  target_compile_definitions(juce_bundle PUBLIC JUCE_MODULE_AVAILABLE_${module}=1)
+endforeach()
+target_compile_definitions(juce_bundle PUBLIC ${PANEL_JUCE_FLAGS})
+get_target_property(_juce_core_includes juce::juce_core INTERFACE_INCLUDE_DIRECTORIES)
+target_include_directories(juce_bundle SYSTEM PUBLIC ${_juce_core_includes})
+target_link_libraries(juce_bundle PUBLIC PkgConfig::PANEL_SYSLIBS Threads::Threads ${CMAKE_DL_LIBS} rt)
+# JUCE's own sources are not ours to keep warning-free.
+target_compile_options(juce_bundle PRIVATE -w)

@@ -1,0 +1,1 @@
+// Intentionally empty: the JUCE module sources make up this library.
