@@ -179,3 +179,28 @@ protected:
 };
 
 inline Event SendNow() { return {MFI_EVENT_SEND, MFI_SEND_NOW}; }
+
+// A packet framed as the device sends it: one 64-byte report, zero padded.
+inline Bytes Report(const Bytes& packet, std::size_t size = 64)
+{
+    Bytes r = packet;
+    if (r.size() < size)
+        r.resize(size, 0);
+    return r;
+}
+
+// Splits a packet over zero-padded 64-byte reports.
+inline std::vector<Bytes> Reports(const Bytes& packet)
+{
+    std::vector<Bytes> out;
+    for (std::size_t at = 0; at < packet.size(); at += 64)
+        out.push_back(Report(Bytes(packet.begin() + static_cast<long>(at),
+                                   packet.begin() + static_cast<long>(std::min(packet.size(), at + 64)))));
+    return out;
+}
+
+inline const Bytes& DetectReport()
+{
+    static const Bytes r = Report(Hex("FF 55 02 00 EE 10"));
+    return r;
+}
