@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 // A HID manager with scripted devices instead of hidraw nodes. Tests (and the
