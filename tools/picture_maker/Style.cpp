@@ -1,0 +1,150 @@
+#include "Style.h"
+
+namespace style
+{
+namespace
+{
+juce::String& latinName()
+{
+    static juce::String name;
+    return name;
+}
+
+juce::String& cjkName()
+{
+    static juce::String name;
+    return name;
+}
+} // namespace
+
+FaceStyle faceStyle (pictures::Face face, bool large)
+{
+    using pictures::Face;
+    switch (face)
+    {
+        case Face::Disabled:
+            return { juce::Colour (0xff1b1e23), juce::Colour (0xff191c20), juce::Colour (0xff262a31), colours::textOff };
+        case Face::Hover:
+            return { juce::Colour (0xff39414e), juce::Colour (0xff2f3641), juce::Colour (0xff7a8596), juce::Colours::white };
+        case Face::On:
+            if (large)
+                return { juce::Colour (0xff16403a), juce::Colour (0xff12322e), colours::accent, colours::accentLight, 2.0f };
+            return { juce::Colour (0xff2ad9b8), juce::Colour (0xff19b096), colours::accentLight, colours::accentInk };
+        case Face::Pressed:
+            return { juce::Colour (0xff0f6f5e), juce::Colour (0xff0d5e50), colours::accent, juce::Colour (0xffe9fffa), 1.0f, 1 };
+        case Face::Rest:
+        case Face::Plain:
+        default:
+            return { juce::Colour (0xff2a2f38), juce::Colour (0xff22262e), juce::Colour (0xff383f4b), colours::text };
+    }
+}
+
+bool chooseCaptionTypeface (juce::String& chosenName)
+{
+    const auto names = juce::Font::findAllTypefaceNames();
+    for (const char* candidate : { "DejaVu Sans", "Liberation Sans", "FreeSans" })
+        if (names.contains (candidate))
+        {
+            latinName() = candidate;
+            break;
+        }
+    for (const char* candidate : { "Droid Sans Fallback", "Noto Sans CJK SC", "WenQuanYi Micro Hei" })
+        if (names.contains (candidate))
+        {
+            cjkName() = candidate;
+            chosenName = juce::String (candidate) + " + " + (latinName().isEmpty() ? juce::String ("default") : latinName());
+            return true;
+        }
+    return false;
+}
+
+juce::Font captionFont (float height)
+{
+    return latinName().isEmpty() ? juce::Font (height) : juce::Font (latinName(), height, juce::Font::plain);
+}
+
+juce::AttributedString captionText (const juce::String& text, float height, juce::Colour colour)
+{
+    // The CJK face carries no Latin letters and JUCE draws no glyph from another face,
+    // so the text is split into runs, each in a face that has its letters.
+    juce::AttributedString out;
+    juce::String run;
+    bool runIsCjk = false;
+    const auto flush = [&]
+    {
+        if (run.isNotEmpty())
+            out.append (run, runIsCjk ? juce::Font (cjkName(), height, juce::Font::plain) : captionFont (height), colour);
+        run.clear();
+    };
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const juce::juce_wchar c = *p;
+        const bool cjk = c >= 0x2e80;
+        if (cjk != runIsCjk && c != ' ')
+        {
+            flush();
+            runIsCjk = cjk;
+        }
+        run += juce::String::charToString (c);
+    }
+    flush();
+    return out;
+}
+
+juce::String utf8 (const char* text)
+{
+    return juce::String (juce::CharPointer_UTF8 (text));
+}
+
+juce::String caption (const pictures::PictureSpec& picture, int language)
+{
+    return utf8 (language == pictures::Chinese ? picture.captionCn.c_str() : picture.captionEn.c_str());
+}
+
+void drawFace (juce::Graphics& g, juce::Rectangle<float> bounds, const FaceStyle& s, float radius)
+{
+    const auto inner = bounds.reduced (s.borderWidth * 0.5f);
+    g.setGradientFill (juce::ColourGradient (s.fillTop, 0.0f, bounds.getY(), s.fillBottom, 0.0f, bounds.getBottom(), false));
+    g.fillRoundedRectangle (inner, radius);
+    g.setColour (s.border);
+    g.drawRoundedRectangle (inner, radius, s.borderWidth);
+}
+
+void drawCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
+                  float height, juce::Colour colour, juce::Justification just)
+{
+    drawCaptionIn (g, text, area.toFloat(), height, colour, just);
+}
+
+void drawCaptionIn (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
+                    float height, juce::Colour colour, juce::Justification just)
+{
+    juce::TextLayout layout;
+    layout.createLayout (captionText (text, height, colour), 100000.0f);
+    const float w = layout.getWidth(), h = layout.getHeight();
+    const float scale = w > area.getWidth() ? juce::jmax (0.6f, area.getWidth() / w) : 1.0f;
+    const float drawnWidth = w * scale;
+
+    float x = area.getX();
+    if (just.testFlags (juce::Justification::horizontallyCentred))
+        x = area.getCentreX() - drawnWidth / 2.0f;
+    else if (just.testFlags (juce::Justification::right))
+        x = area.getRight() - drawnWidth;
+    float y = area.getY();
+    if (just.testFlags (juce::Justification::verticallyCentred))
+        y = area.getCentreY() - h / 2.0f;
+    else if (just.testFlags (juce::Justification::bottom))
+        y = area.getBottom() - h;
+
+    juce::Graphics::ScopedSaveState state (g);
+    g.addTransform (juce::AffineTransform::scale (scale, 1.0f).translated (x, y));
+    layout.draw (g, { 0.0f, 0.0f, w, h });
+}
+
+float captionWidth (const juce::String& text, float height)
+{
+    juce::TextLayout layout;
+    layout.createLayout (captionText (text, height, juce::Colours::white), 100000.0f);
+    return layout.getWidth();
+}
+} // namespace style

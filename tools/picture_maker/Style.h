@@ -1,0 +1,63 @@
+#pragma once
+
+#include "shell/PictureManifest.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+// The panel's one look: a dark control surface with a single teal accent.
+namespace style
+{
+namespace colours
+{
+const juce::Colour ground { 0xff111317 };   // window ground
+const juce::Colour card { 0xff181b21 };     // grouped areas
+const juce::Colour cardEdge { 0xff252a32 };
+const juce::Colour well { 0xff0c0e11 };     // slider grooves, waveform area
+const juce::Colour text { 0xffdce1e8 };
+const juce::Colour textDim { 0xff8c95a3 };
+const juce::Colour textOff { 0xff4e5560 };
+const juce::Colour accent { 0xff22c7a9 };
+const juce::Colour accentLight { 0xff5debd0 };
+const juce::Colour accentDark { 0xff128a74 };
+const juce::Colour accentInk { 0xff062019 };
+const juce::Colour warn { 0xfff0a83a };
+const juce::Colour bad { 0xffe5534b };
+} // namespace colours
+
+/** Colours of a control face in one state. */
+struct FaceStyle
+{
+    juce::Colour fillTop, fillBottom, border, ink;
+    float borderWidth = 1.0f;
+    int shiftY = 0; // content moves down while pressed
+};
+
+/** Small controls turn solid accent when on; large ones get an accent frame and ink,
+    which keeps big areas calm. */
+FaceStyle faceStyle (pictures::Face face, bool large);
+
+/** The face for Latin text; Chinese runs take the CJK face (see captionText). */
+juce::Font captionFont (float height);
+
+/** Picks the caption faces; false when no CJK face that JUCE can read is installed. */
+bool chooseCaptionTypeface (juce::String& chosenName);
+
+/** The caption in the picture's language. */
+juce::String caption (const pictures::PictureSpec& picture, int language);
+juce::String utf8 (const char* text);
+
+/** A rounded control face filling the bounds. */
+void drawFace (juce::Graphics& g, juce::Rectangle<float> bounds, const FaceStyle& s, float radius);
+
+/** Text in one line, squeezed horizontally when it does not fit. */
+void drawCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
+                  float height, juce::Colour colour, juce::Justification just = juce::Justification::centred);
+void drawCaptionIn (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
+                    float height, juce::Colour colour, juce::Justification just = juce::Justification::centred);
+
+/** The width drawCaption needs for the text at this height. */
+float captionWidth (const juce::String& text, float height);
+
+/** The text split into runs of Latin and CJK faces. */
+juce::AttributedString captionText (const juce::String& text, float height, juce::Colour colour);
+} // namespace style
