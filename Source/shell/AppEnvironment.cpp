@@ -10,6 +10,7 @@ struct Environment
     juce::String deviceNameFilter { "QD" };
     std::unique_ptr<juce::AudioDeviceManager> audioDeviceManager;
     bool creatingManager = false;
+    bool managerReleased = false; // after shutdown released it, nothing may bring it back
     juce::AudioDeviceManager* recorderDeviceManager = nullptr;
     AudioDeviceManagerFactory managerFactory;
 };
@@ -56,7 +57,7 @@ juce::AudioDeviceManager* GetAudioDeviceManager()
 {
     auto& e = env();
 
-    if (e.audioDeviceManager != nullptr || e.creatingManager)
+    if (e.audioDeviceManager != nullptr || e.creatingManager || e.managerReleased)
         return e.audioDeviceManager.get();
 
     e.creatingManager = true;
@@ -99,6 +100,8 @@ void ReleaseAudioDeviceManager()
         e.audioDeviceManager->closeAudioDevice();
         e.audioDeviceManager.reset();
     }
+
+    e.managerReleased = true;
 }
 
 void SetRecorderDeviceManager (juce::AudioDeviceManager* manager) { env().recorderDeviceManager = manager; }
@@ -119,6 +122,7 @@ void ResetEnvironmentForTesting()
 {
     ReleaseAudioDeviceManager();
     auto& e = env();
+    e.managerReleased = false;
     e.language = 0;
     e.wideWindow = 0;
     e.hardPanel = nullptr;

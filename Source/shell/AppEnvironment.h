@@ -27,7 +27,7 @@ juce::String GetDeviceNameFilter();
 void SetDeviceNameFilter (const juce::String& filter);
 
 /** The shared audio device manager, created and opened on the first call. Null after
-    ReleaseAudioDeviceManager. */
+    ReleaseAudioDeviceManager, for good. */
 juce::AudioDeviceManager* GetAudioDeviceManager();
 void CloseAudioDevice();
 void ReopenAudioDevice();

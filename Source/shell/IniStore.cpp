@@ -189,7 +189,7 @@ std::string LoadIniText (const juce::File& file)
         return std::string (reinterpret_cast<const char*> (bytes) + 3, size - 3);
 
     if (size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)))
-        return data.toString().toStdString(); // decodes UTF-16 by its byte-order mark
+        return juce::String::createStringFromData (bytes, static_cast<int> (size)).toStdString(); // by its byte-order mark
 
     return std::string (reinterpret_cast<const char*> (bytes), size);
 }

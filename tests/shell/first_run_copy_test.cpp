@@ -1,0 +1,140 @@
+#include "shell/AppEnvironment.h"
+#include "shell/AppPaths.h"
+#include "shell/FirstRunCopy.h"
+#include "shell_test_support.h"
+
+namespace
+{
+class FirstRunCopyTest : public ::testing::Test
+{
+protected:
+    TempFolder temp;
+    juce::File resources = temp.file ("Resources");
+    juce::File data = temp.file ("data/com.olvanq.panel");
+
+    void SetUp() override
+    {
+        writeText (resources.getChildFile ("setting/set.ini"), "[sset]\r\nmode=128\r\n");
+        writeText (resources.getChildFile ("setting/hotkey_cn.xml"), "cn-template");
+        writeText (resources.getChildFile ("setting/hotkey_en.xml"), "en-template");
+        resources.getChildFile ("wav").createDirectory();
+        writeText (resources.getChildFile ("sound/qdcn/laugh.mp3"), "cn-sound");
+        writeText (resources.getChildFile ("sound/qden/laugh.mp3"), "en-sound");
+        SetAppRootsForTesting (data, resources);
+    }
+
+    void TearDown() override { SetAppRootsForTesting ({}, {}); }
+
+    juce::StringArray copyAndLog()
+    {
+        CapturedLog log;
+        CopyTemplatesOnFirstRun();
+        return log.lines;
+    }
+
+    juce::StringArray lines (std::initializer_list<const char*> utf8Lines) const
+    {
+        juce::StringArray result;
+        result.add (juce::String::fromUTF8 ("启动拷贝：Bundle Resources路径 = ") + resources.getFullPathName());
+        result.add (juce::String::fromUTF8 ("启动拷贝：沙盒根目录 = ") + data.getFullPathName());
+        for (auto* line : utf8Lines)
+            result.add (juce::String::fromUTF8 (line));
+        return result;
+    }
+};
+
+TEST_F (FirstRunCopyTest, FirstStartCopiesEverythingAndCreatesTheDataFolder)
+{
+    EXPECT_EQ (copyAndLog(), lines ({ "模板ini目录是否存在：1", "首次启动：复制ini模板到沙盒", "首次启动：复制wav模板到沙盒" }));
+
+    EXPECT_EQ (data.getChildFile ("setting/set.ini").loadFileAsString(), "[sset]\r\nmode=128\r\n");
+    EXPECT_EQ (data.getChildFile ("setting/hotkey_en.xml").loadFileAsString(), "en-template");
+    EXPECT_TRUE (data.getChildFile ("wav").isDirectory());
+    EXPECT_EQ (data.getChildFile ("sound/qdcn/laugh.mp3").loadFileAsString(), "cn-sound");
+    EXPECT_EQ (data.getChildFile ("sound/qden/laugh.mp3").loadFileAsString(), "en-sound");
+}
+
+TEST_F (FirstRunCopyTest, SecondStartCopiesNothingAndKeepsUserChanges)
+{
+    CopyTemplatesOnFirstRun();
+    writeText (data.getChildFile ("setting/set.ini"), "[sset]\r\nmode=3\r\n");
+    writeText (data.getChildFile ("sound/qdcn/mine.mp3"), "user-sound");
+
+    EXPECT_EQ (copyAndLog(), lines ({ "模板ini目录是否存在：1" }));
+    EXPECT_EQ (data.getChildFile ("setting/set.ini").loadFileAsString(), "[sset]\r\nmode=3\r\n");
+    EXPECT_TRUE (data.getChildFile ("sound/qdcn/mine.mp3").existsAsFile());
+}
+
+struct RestoreCase
+{
+    const char* removed;
+    const char* expectedLine;
+    const char* restoredFile;
+};
+
+class FirstRunRestore : public FirstRunCopyTest, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P (FirstRunRestore, RestoresOnlyWhatIsMissing)
+{
+    CopyTemplatesOnFirstRun();
+    writeText (data.getChildFile ("setting/hotkey_cn.xml"), "user-keys");
+    writeText (data.getChildFile ("sound/qdcn/mine.mp3"), "user-sound");
+    ASSERT_TRUE (data.getChildFile (GetParam().removed).deleteRecursively());
+
+    juce::StringArray expected = lines ({ "模板ini目录是否存在：1" });
+    if (GetParam().expectedLine != nullptr)
+        expected.add (GetParam().expectedLine);
+
+    EXPECT_EQ (copyAndLog(), expected);
+    EXPECT_TRUE (data.getChildFile (GetParam().restoredFile).existsAsFile());
+    EXPECT_EQ (data.getChildFile ("setting/hotkey_cn.xml").loadFileAsString(), "user-keys");
+    EXPECT_EQ (data.getChildFile ("sound/qdcn/mine.mp3").loadFileAsString(), "user-sound");
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, FirstRunRestore, ::testing::Values (
+    RestoreCase { "setting/set.ini", "copy file2", "setting/set.ini" },
+    RestoreCase { "setting/hotkey_en.xml", "copy file3", "setting/hotkey_en.xml" },
+    RestoreCase { "sound/qden", "copy dir en", "sound/qden/laugh.mp3" }));
+
+TEST_F (FirstRunCopyTest, WholeSoundFolderRestoredWithoutALogLine)
+{
+    CopyTemplatesOnFirstRun();
+    ASSERT_TRUE (data.getChildFile ("sound").deleteRecursively());
+
+    EXPECT_EQ (copyAndLog(), lines ({ "模板ini目录是否存在：1" }));
+    EXPECT_TRUE (data.getChildFile ("sound/qdcn/laugh.mp3").existsAsFile());
+    EXPECT_TRUE (data.getChildFile ("sound/qden/laugh.mp3").existsAsFile());
+}
+
+TEST_F (FirstRunCopyTest, MissingSettingTemplatesAreReportedAndCopyNothing)
+{
+    ASSERT_TRUE (resources.getChildFile ("setting").deleteRecursively());
+
+    const auto log = copyAndLog();
+    EXPECT_EQ (log[2], juce::String::fromUTF8 ("模板ini目录是否存在：0"));
+    EXPECT_TRUE (log.contains ("copy failed: " + resources.getChildFile ("setting").getFullPathName()
+                               + " -> " + data.getChildFile ("setting").getFullPathName()));
+    EXPECT_FALSE (data.getChildFile ("setting/set.ini").exists());
+    EXPECT_TRUE (data.getChildFile ("wav").isDirectory());
+}
+
+TEST (AppPaths, LanguageChoosesTheUiAndSoundFoldersOnly)
+{
+    SetAppRootsForTesting (juce::File ("/data/root"), juce::File ("/res/root"));
+
+    SetLanguage (0);
+    EXPECT_EQ (GetUiDir(), "/res/root/ui/qdcn/");
+    EXPECT_EQ (GetSoundDir(), "/data/root/sound/qdcn/");
+    EXPECT_EQ (GetSettingDir(), "/data/root/setting/");
+    EXPECT_EQ (GetWavDir(), "/data/root/wav/");
+
+    SetLanguage (1);
+    EXPECT_EQ (GetUiDir(), "/res/root/ui/qden/");
+    EXPECT_EQ (GetSoundDir(), "/data/root/sound/qden/");
+    EXPECT_EQ (GetSettingDir(), "/data/root/setting/");
+    EXPECT_EQ (GetWavDir(), "/data/root/wav/");
+
+    SetLanguage (0);
+    SetAppRootsForTesting ({}, {});
+}
+} // namespace

@@ -1,0 +1,136 @@
+// Runs under Xvfb (see CMakeLists.txt): the real window on a 1920x1080 screen.
+#include "shell/AppEnvironment.h"
+#include "shell/AppPaths.h"
+#include "shell/DialogLookfeel.h"
+#include "shell/MainHostWindow.h"
+#include "shell/MainPanel.h"
+#include "shell_test_support.h"
+
+namespace
+{
+// Xvfb without a window manager lacks some atoms JUCE asks for. JUCE installs its
+// forgiving X error handlers only for a standalone application, so look like one.
+const bool looksStandalone = [] {
+    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+    return true;
+}();
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI juce;
+    TempFolder temp;
+    dialog_lookfeel look;
+    juce::ApplicationProperties properties;
+
+    void SetUp() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (&look);
+        juce::PropertiesFile::Options options;
+        options.applicationName = "olvanqPanel";
+        options.filenameSuffix = "settings";
+        options.folderName = temp.file ("config").getFullPathName();
+        properties.setStorageParameters (options);
+    }
+
+    void TearDown() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        ResetEnvironmentForTesting();
+    }
+
+    static std::unique_ptr<MainHostWindow> makeWindow (juce::ApplicationProperties* store)
+    {
+        auto window = std::make_unique<MainHostWindow> (store);
+        window->setResizable (false, false);
+        window->setTitleBarHeight (MainHostWindow::titleBarHeight);
+        return window;
+    }
+
+    static juce::Rectangle<int> centredOnScreen (int w, int h)
+    {
+        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.withSizeKeepingCentre (w, h);
+    }
+};
+
+TEST_F (MainWindowTest, StartsNarrowCentredAndFixedWithThePanelInside)
+{
+    auto window = makeWindow (&properties);
+
+    EXPECT_EQ (window->getBounds(), centredOnScreen (1008, 600));
+    EXPECT_FALSE (window->isResizable());
+    EXPECT_EQ (window->getTitleBarHeight(), 34);
+    EXPECT_EQ (GetWideWindow(), 0);
+
+    auto* host = window->getContentHost();
+    ASSERT_NE (host, nullptr);
+    EXPECT_EQ (host->getBounds(), juce::Rectangle<int> (1, 35, 1006, 564));
+    ASSERT_NE (host->getMainPanel(), nullptr);
+    EXPECT_EQ (host->getMainPanel()->getBounds(), juce::Rectangle<int> (0, 0, 1390, 574));
+}
+
+TEST_F (MainWindowTest, TitleButtonsSitAtTheLeftEnd)
+{
+    auto window = makeWindow (&properties);
+
+    auto* close = window->getCloseButton();
+    auto* wide = window->getMinimiseButton();
+    auto* minimise = window->getMaximiseButton();
+    ASSERT_TRUE (close != nullptr && wide != nullptr && minimise != nullptr);
+    EXPECT_LT (close->getX(), wide->getX());
+    EXPECT_LT (wide->getX(), minimise->getX());
+    EXPECT_LE (minimise->getRight(), 3 * 34 + 20) << close->getBounds().toString() << " " << minimise->getBounds().toString();
+    EXPECT_TRUE (minimise->isVisible() && minimise->isEnabled());
+    EXPECT_NE (dynamic_cast<juce::ImageButton*> (wide), nullptr);
+}
+
+TEST_F (MainWindowTest, WideSwitchTogglesWidthAndCentresAgain)
+{
+    auto window = makeWindow (&properties);
+    window->setTopLeftPosition (10, 20);
+
+    window->minimiseButtonPressed();
+    EXPECT_EQ (GetWideWindow(), 1);
+    EXPECT_EQ (window->getBounds(), centredOnScreen (1390, 600));
+    EXPECT_EQ (window->getContentHost()->getBounds(), juce::Rectangle<int> (1, 35, 1388, 564));
+
+    window->setTopLeftPosition (30, 40);
+    window->minimiseButtonPressed();
+    EXPECT_EQ (GetWideWindow(), 0);
+    EXPECT_EQ (window->getBounds(), centredOnScreen (1008, 600));
+}
+
+TEST_F (MainWindowTest, TitleDoubleClickChangesNothing)
+{
+    auto window = makeWindow (&properties);
+    const auto before = window->getBounds();
+
+    juce::MouseEvent doubleClick (juce::Desktop::getInstance().getMainMouseSource(), { 200.0f, 10.0f },
+                                  juce::ModifierKeys(), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, window.get(), window.get(),
+                                  juce::Time::getCurrentTime(), { 200.0f, 10.0f }, juce::Time::getCurrentTime(), 2, false);
+    window->mouseDoubleClick (doubleClick);
+
+    EXPECT_EQ (window->getBounds(), before);
+    EXPECT_FALSE (window->isMinimised());
+    EXPECT_EQ (GetWideWindow(), 0);
+}
+
+TEST_F (MainWindowTest, GoingAwayStoresTheWindowState)
+{
+    auto window = makeWindow (&properties);
+    const auto state = window->getWindowStateAsString();
+    window.reset();
+
+    EXPECT_EQ (properties.getUserSettings()->getValue ("mainWindowPos"), state);
+    EXPECT_TRUE (state.startsWith (juce::String (centredOnScreen (1008, 600).getX())));
+}
+
+TEST_F (MainWindowTest, WorksWithoutASettingsStore)
+{
+    auto window = makeWindow (nullptr);
+    window->minimiseButtonPressed();
+    window->closeButtonPressed(); // no application object here: nothing to ask
+    window.reset();
+    SUCCEED();
+}
+} // namespace

@@ -1,0 +1,139 @@
+#include "shell/AppEnvironment.h"
+#include "shell/AppPaths.h"
+#include "shell/DialogLookfeel.h"
+#include "shell/MyMessage.h"
+#include "shell_test_support.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+class Receiver : public juce::MessageListener
+{
+public:
+    void handleMessage (const juce::Message& message) override
+    {
+        if (auto* m = AsMyMessage (message))
+            received.add (m->name + ":" + m->getParam());
+        else
+            ++foreign;
+    }
+
+    juce::StringArray received;
+    int foreign = 0;
+};
+
+void runMessageLoopBriefly()
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+}
+
+TEST (MyMessage, DeliveredLaterInOrderAndOtherMessagesIgnored)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    Receiver receiver;
+
+    PostMyMessage (receiver, "play", "laugh");
+    receiver.postMessage (new juce::Message());
+    PostMyMessage (receiver, "play", "clap");
+    EXPECT_TRUE (receiver.received.isEmpty());
+
+    runMessageLoopBriefly();
+    EXPECT_EQ (receiver.received, juce::StringArray ({ "play:laugh", "play:clap" }));
+    EXPECT_EQ (receiver.foreign, 1);
+}
+
+TEST (MyMessage, MessageToADestroyedReceiverIsDropped)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    auto receiver = std::make_unique<Receiver>();
+    PostMyMessage (*receiver, "refresh buttons");
+    receiver.reset();
+
+    runMessageLoopBriefly(); // must not reach the dead receiver
+    SUCCEED();
+}
+
+class TitleBarTest : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI juce;
+    TempFolder temp;
+
+    void SetUp() override { SetAppRootsForTesting (temp.file ("data"), temp.file ("res")); }
+
+    void TearDown() override
+    {
+        juce::ImageCache::releaseUnusedImages();
+        SetAppRootsForTesting ({}, {});
+        ResetEnvironmentForTesting();
+    }
+
+    void writePicture (const char* relativePath, juce::Colour colour, int w, int h)
+    {
+        juce::Image image (juce::Image::RGB, w, h, true);
+        image.clear (image.getBounds(), colour);
+        const auto file = temp.file ("res").getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+
+    juce::Colour drawTitleAndSample()
+    {
+        juce::Image canvas (juce::Image::ARGB, 40, 34, true);
+        juce::Graphics g (canvas);
+        dialog_lookfeel look;
+        juce::DocumentWindow window ("t", juce::Colours::grey, 0, false);
+        look.drawDocumentWindowTitleBar (window, g, 40, 34, 0, 40, nullptr, true);
+        return canvas.getPixelAt (20, 20);
+    }
+};
+
+TEST_F (TitleBarTest, PictureFollowsLanguageAndWidth)
+{
+    // PNG bytes under the .jpg names: the image cache reads pictures by content.
+    writePicture ("ui/qdcn/PANEL/title1.jpg", juce::Colours::red, 40, 34);
+    writePicture ("ui/qdcn/PANEL/title.jpg", juce::Colours::green, 40, 34);
+    writePicture ("ui/qden/PANEL/title1.jpg", juce::Colours::blue, 40, 34);
+
+    SetLanguage (0);
+    SetWideWindow (0);
+    EXPECT_EQ (drawTitleAndSample(), juce::Colours::red);
+    SetWideWindow (1);
+    EXPECT_EQ (drawTitleAndSample(), juce::Colours::green);
+    SetLanguage (1);
+    SetWideWindow (0);
+    EXPECT_EQ (drawTitleAndSample(), juce::Colours::blue);
+}
+
+TEST_F (TitleBarTest, MissingPictureDrawsNothing)
+{
+    EXPECT_EQ (drawTitleAndSample().getAlpha(), 0);
+}
+
+TEST_F (TitleBarTest, WideSwitchButtonUsesTheTitlePictures)
+{
+    writePicture ("ui/qdcn/title/tx/4.png", juce::Colours::red, 30, 34);
+    writePicture ("ui/qdcn/title/tx/3.png", juce::Colours::green, 30, 34);
+    dialog_lookfeel look;
+
+    std::unique_ptr<juce::Button> wide (look.createDocumentWindowButton (juce::DocumentWindow::minimiseButton));
+    auto* image = dynamic_cast<juce::ImageButton*> (wide.get());
+    ASSERT_NE (image, nullptr);
+    EXPECT_EQ (image->getNormalImage().getPixelAt (5, 5), juce::Colours::red);
+    EXPECT_EQ (image->getOverImage().getPixelAt (5, 5), juce::Colours::green);
+    EXPECT_EQ (image->getDownImage().getPixelAt (5, 5), juce::Colours::red);
+
+    std::unique_ptr<juce::Button> maximise (look.createDocumentWindowButton (juce::DocumentWindow::maximiseButton));
+    EXPECT_EQ (dynamic_cast<juce::ImageButton*> (maximise.get()), nullptr);
+}
+
+TEST (DefaultTypeface, FirstInstalledFaceThatShowsChinese)
+{
+    EXPECT_EQ (dialog_lookfeel::ChooseDefaultTypefaceName ({ "DejaVu Sans", "Droid Sans Fallback" }), "Droid Sans Fallback");
+    EXPECT_EQ (dialog_lookfeel::ChooseDefaultTypefaceName ({ "Droid Sans Fallback", "PingFang SC" }), "PingFang SC");
+    EXPECT_EQ (dialog_lookfeel::ChooseDefaultTypefaceName ({ "DejaVu Sans" }), "");
+}
+} // namespace
