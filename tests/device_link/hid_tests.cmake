@@ -5,3 +5,10 @@ panel_add_gtest(hid_platform_tests
     ${CMAKE_CURRENT_LIST_DIR}/hid_platform_hidraw_test.cpp
   LIBS panel_hid_platform juce_bundle
   LABELS hid)
+
+panel_add_gtest(hid_library_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/hid_test_harness.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/hid_library_session_test.cpp
+  LIBS hid_library scripted_hid juce_bundle
+  LABELS hid)

@@ -1,0 +1,88 @@
+#pragma once
+// The HID library on a virtual loop and clock, with the scripted backend.
+
+#include "hid_test_harness.h"
+
+#include "device_link/HardApi.h"
+#include "device_link/HidLibrary.h"
+#include "device_link/HidReaderThread.h"
+#include "device_link/HidStatus.h"
+
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+class CapturingLogger final : public juce::Logger
+{
+public:
+    void logMessage (const juce::String& message) override { lines.add (message); }
+    juce::StringArray lines;
+};
+
+class HidLibraryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        juce::Logger::setCurrentLogger (&logger);
+        mfi_SetLogSink ([] (const char*, std::size_t) {});
+
+        manager = std::make_shared<ScriptedHidManager> ([this] (std::function<void()> call) { loop.post (std::move (call)); },
+                                                        [this] { return loop.now; });
+        HidLibraryServices services;
+        services.makeManager = [this] { return manager; };
+        services.post = [this] (std::function<void()> call) { loop.post (std::move (call)); };
+        services.sleep = [this] (int ms) { loop.sleep (ms); };
+        services.makeTimer = [this] { return loop.makeTimer(); };
+        services.writeOutput = [this] (const char* text) { output.add (juce::String (text).trimEnd()); };
+        hid_SetServices (services);
+        hid_SetStatusCallback ([this] (int code, int value) { statuses.emplace_back (code, value); });
+    }
+
+    void TearDown() override
+    {
+        hid_Close();
+        loop.drain();
+        hid_SetStatusCallback ({});
+        hid_SetServices ({});
+        mfi_SetLogSink ({});
+        juce::Logger::setCurrentLogger (nullptr);
+    }
+
+    std::vector<int> statusCodes() const
+    {
+        std::vector<int> codes;
+        for (const auto& status : statuses)
+            codes.push_back (status.first);
+        return codes;
+    }
+
+    // Plugs the microphone in, starts the library and lets the start-up run.
+    void bringUp (TestMicrophone& mic, double ms = 1000)
+    {
+        mic.plugIn();
+        hid_Init();
+        loop.advance (ms);
+    }
+
+    std::vector<ScriptedHidManager::SentReport> reportsSince (std::size_t first) const
+    {
+        const auto& all = manager->sentReports();
+        return { all.begin() + static_cast<long> (std::min (first, all.size())), all.end() };
+    }
+
+    int timerPeriod() const
+    {
+        auto* reader = hid_GetReader();
+        return reader != nullptr && reader->timer->isRunning() ? reader->timer->getPeriod() : 0;
+    }
+
+    CapturingLogger logger;
+    VirtualLoop loop;
+    std::shared_ptr<ScriptedHidManager> manager;
+    std::vector<std::pair<int, int>> statuses;
+    juce::StringArray output;
+};
