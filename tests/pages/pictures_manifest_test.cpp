@@ -1,0 +1,184 @@
+// Every picture the panel asks for is drawn in both languages, at its size, and carries
+// the marker that names it.
+#include "shell/PictureManifest.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+namespace
+{
+const juce::File builtUi { PANEL_BUILT_UI_DIR };
+
+pictures::Rgb probe (const juce::Image& image)
+{
+    const auto c = image.getPixelAt (pictures::kMarkerProbe, pictures::kMarkerProbe);
+    return { c.getRed(), c.getGreen(), c.getBlue() };
+}
+
+// The names the pages, the pad, the recorder and the title bar pass when they load
+// pictures, written out here from the controls' tables rather than from the list, so a
+// picture missing from the list shows up.
+std::vector<std::string> namesTheCodeAsks()
+{
+    std::vector<std::string> names = {
+        "PANEL/bk.jpg", "PANEL/bk1.jpg", "PANEL/title.jpg", "PANEL/title1.jpg",
+        "PANEL/noconnect.png", "PANEL/connecting.png", "PANEL/connecting1.png", "PANEL/connecting2.png",
+        "PANEL/connect.png", "PANEL/rl7connect.png", "PANEL/qd4.png", "PANEL/qd4off.png",
+        "PANEL/hd.jpg", "PANEL/eq.jpg", "PANEL/led.jpg", "PANEL/zdy.jpg", "PANEL/about.jpg", "PANEL/rec.jpg",
+        "title/tx/3.png", "title/tx/4.png",
+        "wirestate/head_close.png", "wirestate/head_work.png", "wirestate/head_pair.png",
+        "wirestate/main_connected.png", "wirestate/main_unconnect.png", "wirestate/main_pair.png",
+        "efflist/1.jpg", "efflist/2.jpg", "efflist/3.jpg", "efflist/4.jpg",
+        "tx/1.png", "tx/3.png", "tx/4.png", "txdel/1.png", "txdel/3.png", "txdel/4.png",
+        "txdown/1.png", "txdown/3.png", "txdown/4.png",
+        // the pad column's doubled separators
+        "on//3.png", "off//4.png", "import//2.png", "import//1.png",
+    };
+    for (int level = 1; level <= 6; ++level)
+        names.push_back ("battery/" + std::to_string (level) + ".png");
+
+    const char* fourPictureFolders[] = {
+        "mode/Preset/", "mode/game/", "mode/Broadcast/", "mode/Conference/", "mode/sing/", "mode/Custom/",
+        "off/", "on/", "tog/", "pair/", "laba/", "dondge/1/", "dondge/2/", "dondge/3/",
+        "denoise/1/", "denoise/2/", "denoise/AI1/", "denoise/AI2/",
+        "Navigation/fast/", "Navigation/rec/", "Navigation/rgb/", "Navigation/eq/", "Navigation/zdy/", "Navigation/about/",
+        "eq/eq/", "eq/MaleBass/", "eq/MaleMidtone/", "eq/MaleTreble/", "eq/FemaleBass/", "eq/FemaleMidtone/",
+        "eq/FemaleTreble/", "eq/Stream/", "eq/Radio/", "eq/Performance/", "eq/Commentary/",
+        "RGBLight/off/", "RGBLight/on/", "RGBLight/Breath/", "RGBLight/Cycle/", "RGBLight/White/",
+        "RGBLight/SkyBlue/", "RGBLight/Green/", "RGBLight/Blue/", "RGBLight/Yellow/", "RGBLight/Purple/",
+        "RGBLight/Red/", "RGBLight/Orange/",
+        "refresh/", "saveSelf/", "import/",
+        "record/rec/", "record/stop/", "record/pause/", "record/Resume/", "record/play/", "record/save/",
+    };
+    for (const char* folder : fourPictureFolders)
+        for (const char* file : { "1.png", "2.png", "3.png", "4.png" })
+            names.push_back (std::string (folder) + file);
+
+    for (const char* folder : { "volVsliser/", "volHsliser/", "volBIGsliser/", "hxslider/" })
+        for (const char* file : { "1.png", "2.png", "th1.png", "th2.png", "th3.png", "th4.png" })
+            names.push_back (std::string (folder) + file);
+    return names;
+}
+
+struct SizeCase
+{
+    const char* path;
+    int width, height;
+};
+} // namespace
+
+TEST (PictureList, HoldsEveryNameTheCodeAsksFor)
+{
+    for (const auto& name : namesTheCodeAsks())
+        EXPECT_NE (pictures::FindPicture (name), nullptr) << name;
+}
+
+TEST (PictureList, PathsAreUniqueAndSpelledAsTheCodeSpellsThem)
+{
+    std::set<std::string> seen;
+    for (const auto& p : pictures::AllPictures())
+        EXPECT_TRUE (seen.insert (p.path).second) << "twice: " << p.path;
+    EXPECT_EQ (seen.size(), namesTheCodeAsks().size() - 4); // the four doubled-separator names repeat others
+
+    // The odd spellings are the real file names; a tidied name would leave the control blank.
+    for (const char* kept : { "dondge/2/4.png", "volVsliser/th1.png", "volHsliser/2.png", "volBIGsliser/1.png", "record/Resume/3.png" })
+        EXPECT_NE (pictures::FindPicture (kept), nullptr) << kept;
+    EXPECT_EQ (pictures::FindPicture ("dodge/2/4.png"), nullptr);
+    EXPECT_EQ (pictures::FindPicture ("record/resume/3.png"), nullptr);
+}
+
+TEST (PictureList, SizesFitTheControls)
+{
+    // Controls sized by the pages; tracks lose one thumb radius at each end.
+    const SizeCase cases[] = {
+        { "PANEL/title.jpg", 1390, 34 }, { "PANEL/title1.jpg", 1008, 34 }, { "title/tx/3.png", 30, 34 },
+        { "PANEL/bk.jpg", 1390, 574 }, { "PANEL/bk1.jpg", 822, 328 }, { "PANEL/rec.jpg", 822, 238 },
+        { "PANEL/qd4.png", 118, 165 }, { "PANEL/connect.png", 120, 12 }, { "battery/6.png", 28, 14 },
+        { "wirestate/main_pair.png", 100, 15 }, { "mode/sing/4.png", 262, 94 }, { "Navigation/eq/1.png", 164, 40 },
+        { "laba/2.png", 18, 16 }, { "tog/4.png", 33, 18 }, { "pair/2.png", 90, 28 }, { "denoise/AI2/3.png", 129, 28 },
+        { "RGBLight/Cycle/4.png", 74, 74 }, { "RGBLight/Orange/1.png", 60, 60 }, { "efflist/4.jpg", 230, 30 },
+        { "volVsliser/2.png", 12, 108 }, { "volHsliser/1.png", 108, 12 }, { "volBIGsliser/2.png", 432, 12 },
+        { "hxslider/2.png", 200, 50 }, { "hxslider/th3.png", 54, 50 }, { "volVsliser/th4.png", 12, 12 },
+        { "tx/1.png", 71, 44 }, { "txdown/4.png", 21, 22 }, { "import/3.png", 98, 30 }, { "refresh/1.png", 102, 30 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto* p = pictures::FindPicture (c.path);
+        ASSERT_NE (p, nullptr) << c.path;
+        EXPECT_EQ (p->width, c.width) << c.path;
+        EXPECT_EQ (p->height, c.height) << c.path;
+    }
+}
+
+TEST (PictureList, MarkersNameOnePictureInOneLanguage)
+{
+    std::set<std::tuple<int, int, int>> colours;
+    for (const auto& p : pictures::AllPictures())
+        for (int language : { pictures::Chinese, pictures::English })
+        {
+            const auto m = pictures::MarkerColour (p, language);
+            EXPECT_TRUE (colours.insert ({ m.r, m.g, m.b }).second) << p.path;
+            const auto found = pictures::FindByMarker (m);
+            ASSERT_NE (found.picture, nullptr) << p.path;
+            EXPECT_EQ (found.picture->path, p.path);
+            EXPECT_EQ (found.language, language);
+        }
+
+    // JPEG markers must survive compression: any two differ by more than twice the tolerance.
+    std::vector<pictures::Rgb> jpegMarkers;
+    for (const auto& p : pictures::AllPictures())
+        if (pictures::IsJpeg (p))
+            for (int language : { pictures::Chinese, pictures::English })
+                jpegMarkers.push_back (pictures::MarkerColour (p, language));
+    for (size_t i = 0; i < jpegMarkers.size(); ++i)
+        for (size_t j = i + 1; j < jpegMarkers.size(); ++j)
+        {
+            const auto& a = jpegMarkers[i];
+            const auto& b = jpegMarkers[j];
+            const int spread = std::max ({ std::abs (a.r - b.r), std::abs (a.g - b.g), std::abs (a.b - b.b) });
+            EXPECT_GT (spread, 2 * pictures::kJpegMarkerTolerance);
+        }
+
+    EXPECT_EQ (pictures::FindByMarker ({ 128, 128, 128 }).picture, nullptr);
+}
+
+TEST (BuiltPictures, EveryPictureExistsInBothLanguagesAtItsSizeWithItsMarker)
+{
+    for (int language : { pictures::Chinese, pictures::English })
+    {
+        const auto folder = builtUi.getChildFile (pictures::LanguageFolder (language));
+        for (const auto& p : pictures::AllPictures())
+        {
+            const auto file = folder.getChildFile (p.path);
+            const auto image = juce::ImageFileFormat::loadFrom (file);
+            ASSERT_TRUE (image.isValid()) << file.getFullPathName();
+            EXPECT_EQ (image.getWidth(), p.width) << p.path;
+            EXPECT_EQ (image.getHeight(), p.height) << p.path;
+
+            const auto found = pictures::FindByMarker (probe (image));
+            ASSERT_NE (found.picture, nullptr) << p.path;
+            EXPECT_EQ (found.picture->path, p.path);
+            EXPECT_EQ (found.language, language) << p.path;
+        }
+    }
+}
+
+TEST (BuiltPictures, LanguagesDifferOnlyWhereThereIsText)
+{
+    // A caption in the wrong language would make the two folders' pictures equal.
+    for (const char* path : { "PANEL/title1.jpg", "PANEL/bk1.jpg", "on/2.png", "Navigation/rec/4.png", "record/Resume/2.png" })
+    {
+        const auto cn = juce::ImageFileFormat::loadFrom (builtUi.getChildFile ("qdcn").getChildFile (path));
+        const auto en = juce::ImageFileFormat::loadFrom (builtUi.getChildFile ("qden").getChildFile (path));
+        ASSERT_TRUE (cn.isValid() && en.isValid()) << path;
+        int differing = 0;
+        for (int y = 4; y < cn.getHeight(); ++y)
+            for (int x = 10; x < cn.getWidth(); ++x)
+                differing += cn.getPixelAt (x, y) != en.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_GT (differing, 20) << path;
+    }
+}
