@@ -10,5 +10,6 @@ panel_add_gtest(hid_library_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/hid_test_harness.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hid_library_session_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/hid_library_transport_test.cpp
   LIBS hid_library scripted_hid juce_bundle
   LABELS hid)
