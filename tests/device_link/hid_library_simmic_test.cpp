@@ -1,0 +1,171 @@
+// End to end: the HID library, the scripted backend and the simulated microphone.
+#include "hid_library_fixture.h"
+
+#include "ScriptedHidSimMic.h"
+
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+class HidSimMicTest : public HidLibraryTest
+{
+protected:
+    void start (std::uint16_t productId)
+    {
+        mic.config().productId = productId;
+        link = std::make_unique<ScriptedHidSimMic> (*manager, mic);
+        hid_Init();
+        loop.drain();
+        link->plugIn();
+        loop.advance (1500);
+    }
+
+    void TearDown() override
+    {
+        HidLibraryTest::TearDown();
+        link.reset();
+    }
+
+    sim::SimMic mic;
+    std::unique_ptr<ScriptedHidSimMic> link;
+};
+
+const std::vector<int> kOnWired { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA };
+} // namespace
+
+TEST_F (HidSimMicTest, WiredMicrophoneComesOnAndReportsItsState)
+{
+    start (0x12E5);
+
+    // The microphone's own detect sequence may restart the link once; the
+    // statuses still arrive in the start-up's order.
+    EXPECT_EQ (statusCodes(), kOnWired);
+    EXPECT_TRUE (mic.identificationAccepted());
+    EXPECT_TRUE (mic.eaSessionOpen());
+    EXPECT_EQ (timerPeriod(), 1000);
+
+    UIPara copy {};
+    ASSERT_EQ (hid_GetUIPara (copy), 1);
+    EXPECT_TRUE (std::equal (mic.config().block.begin(), mic.config().block.end(), copy.begin()));
+
+    DeviceInfo info {};
+    ASSERT_EQ (hid_GetDeviceInfo (info), 1);
+    EXPECT_EQ (readDeviceInfoField (info.name), mic.config().name);
+    EXPECT_EQ (readDeviceInfoField (info.model), mic.config().model);
+    EXPECT_EQ (readDeviceInfoField (info.serialNumber), mic.config().serial);
+
+    statuses.clear();
+    mic.setBattery (401, 1, 2);
+    mic.sendStatus();
+    mic.setCharge (3);
+    mic.sendCharge();
+    loop.advance (1000);
+    EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_BATTERY, HID_STATUS_CHARGE }));
+    hid_GetUIPara (copy);
+    EXPECT_EQ (copy[ui_para::kBattery], 201);
+    EXPECT_EQ (copy[ui_para::kCharge], 4);
+}
+
+TEST_F (HidSimMicTest, WirelessMicrophoneComesOnWithItsPeer)
+{
+    start (0x12ED);
+
+    EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_PEER_INFO,
+                                                  HID_STATUS_LINK_STATE, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA }));
+    DeviceInfo peer {};
+    ASSERT_EQ (hid_GetPeerInfo (peer), 1);
+    EXPECT_EQ (readDeviceInfoField (peer.name), mic.config().peerName);
+    EXPECT_EQ (readDeviceInfoField (peer.firmwareVersion), "1.0.2");
+}
+
+TEST_F (HidSimMicTest, ABlockSentReachesTheMicrophoneAndItsEchoRaisesNothing)
+{
+    start (0x12E5);
+    statuses.clear();
+
+    UIPara block {};
+    hid_GetUIPara (block);
+    block[ui_para::kVoiceMode] = 4;
+    block[ui_para::kBrightness] = 2;
+    ASSERT_EQ (hid_SendUIPara (block), 1);
+    loop.advance (2000);
+
+    EXPECT_EQ (mic.advancedCount(), 1);
+    EXPECT_TRUE (std::equal (mic.lastAdvanced().begin(), mic.lastAdvanced().end(), block.begin()));
+    EXPECT_TRUE (statuses.empty());
+
+    // A change made on the device.
+    auto changed = mic.config().block;
+    changed[ui_para::kDucking] = 1;
+    mic.setParameterBlock (changed);
+    mic.sendParameterBlock();
+    loop.advance (100);
+    EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_NEW_PARA }));
+}
+
+TEST_F (HidSimMicTest, UnplugGivesDisconnectedAndReplugComesOnAgain)
+{
+    start (0x12E5);
+    statuses.clear();
+
+    link->unplug();
+    loop.advance (500);
+    EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_DISCONNECTED }));
+
+    statuses.clear();
+    link->plugIn();
+    loop.advance (1500);
+    EXPECT_EQ (statusCodes(), kOnWired);
+}
+
+TEST_F (HidSimMicTest, SilentMicrophoneEndsInTheTimeOut)
+{
+    mic.faults().silent = true;
+    start (0x12E5);
+    loop.advance (5000);
+    EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_CONNECTED, HID_STATUS_DISCONNECTED, HID_STATUS_CONNECTED,
+                                                  HID_STATUS_DISCONNECTED, HID_STATUS_TIMEOUT }));
+}
+
+// The library's own defaults: JUCE's asynchronous call, a JUCE timer and a
+// sleeping message thread, with only the HID manager swapped for the scripted one.
+TEST (HidLibraryOnJuce, ComesOnWithTheMessageLoopsTimerAndPostedCalls)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    mfi_SetLogSink ([] (const char*, std::size_t) {});
+    auto manager = std::make_shared<ScriptedHidManager>();
+    sim::SimMic mic;
+    ScriptedHidSimMic link (*manager, mic);
+
+    HidLibraryServices services;
+    services.makeManager = [manager] { return manager; };
+    services.writeOutput = [] (const char*) {};
+    hid_SetServices (services);
+    std::vector<int> codes;
+    bool allOnMessageThread = true;
+    hid_SetStatusCallback ([&] (int code, int)
+    {
+        codes.push_back (code);
+        allOnMessageThread = allOnMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
+    });
+
+    link.plugIn();
+    hid_Init();
+    EXPECT_TRUE (codes.empty());
+
+    for (int i = 0; i < 100 && codes.size() < 4; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    EXPECT_EQ (codes, kOnWired);
+    EXPECT_TRUE (allOnMessageThread);
+    ASSERT_NE (hid_GetReader(), nullptr);
+    EXPECT_TRUE (hid_GetReader()->isThreadRunning());
+
+    hid_Close();
+    EXPECT_EQ (hid_GetReader(), nullptr);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    hid_SetStatusCallback ({});
+    hid_SetServices ({});
+    mfi_SetLogSink ({});
+}
