@@ -146,6 +146,8 @@ protected:
         {
             sent.emplace_back(engine.GetOutputBuffer(), engine.GetOutputBuffer() + engine.GetOutputLength());
             engine.ClearOutputLength();
+            if (onSend)
+                onSend(sent.back());
         }
     }
 
@@ -178,6 +180,7 @@ protected:
     std::string log;
     bool autoSend = true;
     std::function<void(std::uint32_t, std::uint32_t)> onEvent;
+    std::function<void(const Bytes&)> onSend; // after a packet has been taken
 };
 
 inline Event SendNow() { return {MFI_EVENT_SEND, MFI_SEND_NOW}; }
