@@ -15,11 +15,25 @@
 #include <utility>
 #include <vector>
 
+// The library's thread logs too, so lines are added under a lock.
 class CapturingLogger final : public juce::Logger
 {
 public:
-    void logMessage (const juce::String& message) override { lines.add (message); }
-    juce::StringArray lines;
+    void logMessage (const juce::String& message) override
+    {
+        const juce::ScopedLock lock (mutex);
+        captured.add (message);
+    }
+
+    juce::StringArray lines() const
+    {
+        const juce::ScopedLock lock (mutex);
+        return captured;
+    }
+
+private:
+    juce::CriticalSection mutex;
+    juce::StringArray captured;
 };
 
 class HidLibraryTest : public ::testing::Test

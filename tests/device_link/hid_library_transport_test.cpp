@@ -51,7 +51,7 @@ TEST_F (HidLibraryTest, ADeviceHeldElsewhereIsUsedAndAFailedOpenIsSkipped)
     manager->plugIn (refused);
     loop.drain();
     EXPECT_TRUE (statuses.empty());
-    EXPECT_TRUE (logger.lines.joinIntoString ("\n").contains ("HID HA: no permission to open"));
+    EXPECT_TRUE (logger.lines().joinIntoString ("\n").contains ("HID HA: no permission to open"));
 
     auto held = spec (0x12ED);
     held.openResult = hid::kHidExclusiveAccess;
@@ -71,7 +71,7 @@ TEST_F (HidLibraryTest, TheSameDeviceAnnouncedTwiceConnectsOnce)
     hid_GetReader()->notifier.HidDeviceAdded (mic.id);
     EXPECT_TRUE (statuses.empty());
     EXPECT_EQ (manager->timesOpened (mic.id), 1);
-    EXPECT_TRUE (logger.lines.contains ("HID HA: already opened, skip"));
+    EXPECT_TRUE (logger.lines().contains ("HID HA: already opened, skip"));
 }
 
 TEST_F (HidLibraryTest, ASecondMicrophoneReplacesTheFirstWhichIsClosed)
