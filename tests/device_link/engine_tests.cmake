@@ -15,3 +15,16 @@ if(TARGET sim_mic)
     LIBS sim_mic mfi_engine
     LABELS engine)
 endif()
+
+# libFuzzer target for FeedReport: only with Clang (-DPANEL_FUZZ=ON); run it for a bounded
+# time, e.g. `engine_fuzz -max_total_time=60`.
+option(PANEL_FUZZ "Build the engine's libFuzzer target (Clang only)" OFF)
+if(PANEL_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_executable(engine_fuzz ${CMAKE_CURRENT_LIST_DIR}/engine_fuzz.cpp)
+  target_link_libraries(engine_fuzz PRIVATE mfi_engine)
+  target_compile_options(engine_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(engine_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+  # The engine itself is instrumented too, so the fuzzer sees its branches.
+  target_compile_options(mfi_engine PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+  panel_warnings(engine_fuzz)
+endif()
