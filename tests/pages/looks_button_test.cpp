@@ -1,0 +1,201 @@
+// Which picture each button look shows in each state, drawn for real and identified by
+// the marker the picture carries.
+#include "looks_test_support.h"
+
+#include "pages/ComboxLookBlue.h"
+#include "pages/FlatBtnLook2.h"
+#include "pages/HardSetLook.h"
+#include "pages/ModeBtnLookfeel.h"
+
+namespace
+{
+struct ButtonState
+{
+    bool toggled, enabled, over, down;
+    const char* expected; // file name inside the folder
+};
+
+// The rules, written out state by state.
+const ButtonState modeButtonTable[] = {
+    { false, true, false, false, "2.png" },  // off
+    { false, true, true, false, "3.png" },   // mouse over
+    { false, true, true, true, "3.png" },    // pressing does not change the picture
+    { false, true, false, true, "2.png" },
+    { true, true, false, false, "4.png" },   // on
+    { true, true, true, false, "4.png" },    // on stays on under the mouse
+    { true, true, true, true, "4.png" },
+    { false, false, false, false, "1.png" }, // disabled wins over everything
+    { true, false, true, true, "1.png" },
+    { false, false, true, false, "1.png" },
+};
+
+const ButtonState hardSetTable[] = {
+    { false, true, false, false, "3.png" },  // at rest
+    { false, true, true, false, "4.png" },   // mouse over
+    { false, true, true, true, "2.png" },    // pressed only while held
+    { false, true, false, true, "2.png" },
+    { true, true, false, false, "3.png" },   // the toggle state is ignored
+    { true, true, true, false, "4.png" },
+    { true, true, true, true, "2.png" },
+    { true, false, true, true, "1.png" },    // disabled
+    { false, false, false, false, "1.png" },
+};
+
+std::string describe (const ButtonState& s)
+{
+    return std::string ("toggled=") + (s.toggled ? "1" : "0") + " enabled=" + (s.enabled ? "1" : "0")
+         + " over=" + (s.over ? "1" : "0") + " down=" + (s.down ? "1" : "0");
+}
+} // namespace
+
+using ButtonLooks = LooksTest;
+
+TEST_P (ButtonLooks, ModeButtonShowsOffOverOnDisabledByState)
+{
+    mode_btn_lookfeel look;
+    look.set_images ("record/rec/3.png", "record/rec/4.png", "record/rec/2.png", "record/rec/1.png");
+    juce::ToggleButton button;
+    button.setBounds (0, 0, 82, 26);
+
+    for (const auto& s : modeButtonTable)
+    {
+        button.setToggleState (s.toggled, juce::dontSendNotification);
+        button.setEnabled (s.enabled);
+        EXPECT_EQ (shown (82, 26, [&] (juce::Graphics& g) { look.drawToggleButton (g, button, s.over, s.down); }),
+                   std::string ("record/rec/") + s.expected)
+            << describe (s);
+        // The tick box alone follows the same rules, whatever rectangle it is given.
+        EXPECT_EQ (shown (82, 26, [&] (juce::Graphics& g) { look.drawTickBox (g, button, 40, 9, 5, 5, s.toggled, s.enabled, s.over, s.down); }),
+                   std::string ("record/rec/") + s.expected)
+            << describe (s);
+    }
+}
+
+TEST_P (ButtonLooks, HardSetButtonShowsThePressOnlyWhileHeld)
+{
+    hard_set_look look;
+    look.set_images ("pair/3.png", "pair/4.png", "pair/2.png", "pair/1.png");
+    juce::ToggleButton button;
+    button.setBounds (0, 0, 90, 28);
+
+    for (const auto& s : hardSetTable)
+    {
+        button.setToggleState (s.toggled, juce::dontSendNotification);
+        button.setEnabled (s.enabled);
+        EXPECT_EQ (shown (90, 28, [&] (juce::Graphics& g) { look.drawToggleButton (g, button, s.over, s.down); }),
+                   std::string ("pair/") + s.expected)
+            << describe (s);
+    }
+}
+
+TEST_P (ButtonLooks, BatteryGivenOnePictureShowsItInEveryState)
+{
+    mode_btn_lookfeel look;
+    look.set_images ("battery/5.png", "battery/5.png", "battery/5.png", "battery/5.png");
+    juce::ToggleButton button;
+    button.setBounds (0, 0, 28, 14);
+    for (const auto& s : modeButtonTable)
+    {
+        button.setToggleState (s.toggled, juce::dontSendNotification);
+        button.setEnabled (s.enabled);
+        EXPECT_EQ (shown (28, 14, [&] (juce::Graphics& g) { look.drawToggleButton (g, button, s.over, s.down); }), "battery/5.png")
+            << describe (s);
+    }
+}
+
+TEST_P (ButtonLooks, SetImagesReplacesThePicturesAndADoubledSeparatorStillFindsThem)
+{
+    mode_btn_lookfeel look;
+    juce::ToggleButton button;
+    button.setBounds (0, 0, 82, 26);
+    const auto draw = [&] (juce::Graphics& g) { look.drawToggleButton (g, button, false, false); };
+
+    EXPECT_EQ (shown (82, 26, draw), "") << "an unfilled look draws nothing";
+    look.set_images ("record/pause/3.png", "record/pause/4.png", "record/pause/2.png", "record/pause/1.png");
+    EXPECT_EQ (shown (82, 26, draw), "record/pause/2.png");
+    look.set_images ("record/Resume/3.png", "record/Resume/4.png", "record/Resume/2.png", "record/Resume/1.png");
+    EXPECT_EQ (shown (82, 26, draw), "record/Resume/2.png");
+
+    // The pad column names its pictures with a doubled separator.
+    look.set_images ("off//3.png", "off//4.png", "off//2.png", "off//1.png");
+    EXPECT_EQ (shown (44, 28, draw), "off/2.png");
+}
+
+TEST_P (ButtonLooks, MissingPictureLeavesThatStateBlankAndTheOthersDrawn)
+{
+    mode_btn_lookfeel look;
+    look.set_images ("on/3.png", "on/no-such-picture.png", "on/2.png", "on/1.png");
+    juce::ToggleButton button;
+    button.setBounds (0, 0, 44, 28);
+
+    button.setToggleState (true, juce::dontSendNotification);
+    juce::Image image (juce::Image::ARGB, 44, 28, true);
+    {
+        juce::Graphics g (image);
+        look.drawToggleButton (g, button, false, false);
+    }
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 44; ++x)
+            ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << x << "," << y;
+
+    button.setToggleState (false, juce::dontSendNotification);
+    EXPECT_EQ (shown (44, 28, [&] (juce::Graphics& g) { look.drawToggleButton (g, button, false, false); }), "on/2.png");
+}
+
+TEST_P (ButtonLooks, TileButtonsShowRestOverPressedAndRestWhenDisabled)
+{
+    flat_btn_look2 look;
+    look.set_images ("txdel/3.png", "txdel/4.png", "txdel/1.png", "txdel/1.png");
+    juce::TextButton button;
+    button.setBounds (0, 0, 21, 22);
+
+    struct Case { bool enabled, over, down; const char* expected; };
+    const Case cases[] = {
+        { true, false, false, "txdel/1.png" },
+        { true, true, false, "txdel/3.png" },
+        { true, true, true, "txdel/4.png" },
+        { true, false, true, "txdel/4.png" },
+        { false, true, true, "txdel/1.png" },
+    };
+    for (const auto& c : cases)
+    {
+        button.setEnabled (c.enabled);
+        EXPECT_EQ (shown (21, 22, [&] (juce::Graphics& g) { look.drawButtonBackground (g, button, juce::Colours::red, c.over, c.down); }),
+                   c.expected)
+            << c.enabled << c.over << c.down;
+    }
+}
+
+TEST (TileText, LowButtonsDrawTheirTextTwoPixelsLower)
+{
+    // Indent min(4, 0.3h); corner min(w,h)/2; side indent min(half the font height, 2 + corner/2).
+    EXPECT_EQ (flat_btn_look2::TextArea (71, 22, false, false), juce::Rectangle<int> (7, 4, 57, 14));
+    EXPECT_EQ (flat_btn_look2::TextArea (71, 24, false, false), juce::Rectangle<int> (8, 4, 55, 16));
+    EXPECT_EQ (flat_btn_look2::TextArea (71, 20, false, false), juce::Rectangle<int> (7, 6, 57, 12));
+    EXPECT_EQ (flat_btn_look2::TextArea (71, 10, false, false), juce::Rectangle<int> (4, 5, 63, 4));
+    // A side joined to a neighbour keeps a smaller indent.
+    EXPECT_EQ (flat_btn_look2::TextArea (71, 22, true, false), juce::Rectangle<int> (4, 4, 60, 14));
+    EXPECT_FLOAT_EQ (flat_btn_look2::TextHeight (22), 15.4f);
+    EXPECT_FLOAT_EQ (flat_btn_look2::TextHeight (44), 17.0f);
+}
+
+TEST_P (ButtonLooks, ComboBoxShowsRestPressedOrDisabledAndNeverItsThirdPicture)
+{
+    combox_look_blue look;
+    look.set_images ("efflist/2.jpg", "efflist/4.jpg", "efflist/3.jpg", "efflist/1.jpg");
+    juce::ComboBox box;
+    box.setBounds (0, 0, 230, 30);
+    const auto draw = [&] (bool down) { return [&look, &box, down] (juce::Graphics& g) { look.drawComboBox (g, 230, 30, down, 200, 0, 30, 30, box); }; };
+
+    EXPECT_EQ (shown (230, 30, draw (false)), "efflist/2.jpg");
+    EXPECT_EQ (shown (230, 30, draw (true)), "efflist/4.jpg");
+    box.setEnabled (false);
+    EXPECT_EQ (shown (230, 30, draw (false)), "efflist/1.jpg");
+    EXPECT_EQ (shown (230, 30, draw (true)), "efflist/1.jpg");
+
+    EXPECT_FLOAT_EQ (look.getComboBoxFont (box).getHeight(), 16.0f);
+    box.setSize (230, 10);
+    EXPECT_FLOAT_EQ (look.getComboBoxFont (box).getHeight(), 8.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P (BothLanguages, ButtonLooks, ::testing::Values (0, 1), LanguageName);
