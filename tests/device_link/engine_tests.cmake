@@ -28,3 +28,13 @@ if(PANEL_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_compile_options(mfi_engine PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
   panel_warnings(engine_fuzz)
 endif()
+
+# Benchmark of FeedReport (reports per second, allocations per report); not a test.
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(engine_bench ${CMAKE_CURRENT_LIST_DIR}/engine_bench.cpp)
+  target_link_libraries(engine_bench PRIVATE mfi_engine benchmark::benchmark)
+  panel_warnings(engine_bench)
+  # GCC 12 at -O3 takes the replaced operator new/delete pair for a mismatch.
+  target_compile_options(engine_bench PRIVATE -Wno-mismatched-new-delete)
+endif()
