@@ -144,6 +144,7 @@ void mfi::ProcessLinkPacket(const std::uint8_t* packet, int length)
 {
     if (!CheckLinkPacket(packet, length))
         return;
+    const std::uint32_t generation = m_generation;
     m_peerAck = packet[6];
     const std::uint8_t control = packet[4];
     const std::uint8_t session = packet[7];
@@ -161,6 +162,8 @@ void mfi::ProcessLinkPacket(const std::uint8_t* packet, int length)
         NextSequence();
         if (session == kSessionLink || session == kSessionControl)
             OnAcknowledgement();
+        if (generation != m_generation)
+            return; // reset from inside the step's send: this packet belonged to the old link
     }
 
     if (length < 10)
@@ -184,6 +187,8 @@ void mfi::ProcessLinkPacket(const std::uint8_t* packet, int length)
         // The area never runs past the packet's checksum, whatever the message claims.
         const int area = std::min(messageLength - 6, length - 16);
         ParseIdentification(packet, 15, area);
+        if (generation != m_generation)
+            return;
         m_state = MFI_STATE_IDENT_ACK;
         RunStep();
     }

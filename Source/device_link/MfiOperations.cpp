@@ -10,6 +10,7 @@ mfi::~mfi() = default;
 
 void mfi::Reset()
 {
+    ++m_generation;
     m_productIndex = 0;
     m_lastConnState = 0;
     m_linkState = 0;

@@ -193,7 +193,10 @@ void mfi::analyzeMfiCp(const std::uint8_t* r, int n)
     for (int i = 1; i < m; ++i)
         if (IsPrintable(r[i]))
             m_cpName.push_back(static_cast<char>(r[i]));
+    const std::uint32_t generation = m_generation;
     StepTo(MFI_STATE_GET_PARA); // GET_PARA leaves before the event
+    if (generation != m_generation)
+        return;
     m_linkState = 1;
     mfi_sinks::Raise(MFI_EVENT_CP_NAME, 1);
 }
@@ -202,8 +205,10 @@ void mfi::analyzeSendCheckInfo(const std::uint8_t* r, int n)
 {
     if (n < 15 || r[9] != 0x40 || r[10] != 0x40 || r[13] != 0x1D || r[14] != 0x01)
         return;
+    const std::uint32_t generation = m_generation;
     ParseIdentification(r, 15, n - 15);
-    StepTo(MFI_STATE_IDENT_ACK);
+    if (generation == m_generation)
+        StepTo(MFI_STATE_IDENT_ACK);
 }
 
 void mfi::analyzePresetName(const std::uint8_t* r, int n)
@@ -309,6 +314,7 @@ void mfi::analyzeConnectState(const std::uint8_t* r, int n)
     std::uint8_t bytes[kMfiMaxAnalysedBytes] = {};
     std::memcpy(bytes, r, static_cast<std::size_t>(n));
     const std::uint8_t c = bytes[1];
+    const std::uint32_t generation = m_generation;
     if (c == 1)
     {
         m_linkState = 1;
@@ -321,8 +327,10 @@ void mfi::analyzeConnectState(const std::uint8_t* r, int n)
         m_peerModel = m_peerName;
         m_peerSerial = m_peerModel + serialPart;
         mfi_sinks::Raise(MFI_EVENT_PEER_INFO, 0);
-        if (m_productIndex == 2)
+        if (generation == m_generation && m_productIndex == 2)
             StepTo(MFI_STATE_GET_PARA);
+        if (generation != m_generation)
+            return;
     }
     else if (m_state == MFI_STATE_GET_LINK)
         m_state = MFI_STATE_IDLE;

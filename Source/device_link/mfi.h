@@ -288,6 +288,10 @@ private:
     void UpdateFailure();
     static void ParseNameList(const std::uint8_t* r, int n, std::vector<std::string>& names);
 
+    // Counts resets: a callback may reset the engine while a packet is being handled, and
+    // the rest of that packet must then not touch the new connection.
+    std::uint32_t m_generation = 0;
+
     // link
     bool m_startFlag = true;
     int m_bytesMissing = 0;

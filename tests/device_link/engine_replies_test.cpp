@@ -360,3 +360,57 @@ TEST_F(Replies, ConnectStateWithProductTwoSendsGetParaBeforeTheChangeEvent)
     EXPECT_EQ(events, (Events{{MFI_EVENT_PEER_INFO, 0}, SendNow()}));
 }
 } // namespace
+
+namespace
+{
+// A receiver may reset the engine from inside any callback (as the library does on removal or
+// time-out). What is left of the reply must then not reach the new connection.
+using Reentrancy = EngineTest;
+
+TEST_F(Reentrancy, ResetInsideTheStepOfACpNameReply)
+{
+    engine.SetProductIndex(1);
+    onEvent = [this](std::uint32_t code, std::uint32_t value) {
+        if (code == MFI_EVENT_SEND && value == MFI_SEND_NOW && engine.GetState() == MFI_STATE_GET_PARA)
+            engine.Reset();
+    };
+    Feed(Report(DataPacket(0x10, 0, Hex("8A 41 42"))));
+    EXPECT_EQ(events, (Events{SendNow()}));
+    EXPECT_EQ(engine.GetLinkState(), 0);
+    EXPECT_EQ(engine.GetState(), MFI_STATE_DETECT);
+    EXPECT_EQ(engine.GetOutputLength(), 0);
+}
+
+TEST_F(Reentrancy, ResetInsideTheAcknowledgementStepDropsTheRestOfThePacket)
+{
+    engine.SetProductIndex(1);
+    Feed(Report(Syn()));
+    Feed(Report(Ack(1, 0)));
+    Feed(Report(IdentificationPacket(2, 0, {})));
+    ASSERT_EQ(engine.GetState(), MFI_STATE_IDENT_ACK);
+    onEvent = [this](std::uint32_t code, std::uint32_t) {
+        if (code == MFI_EVENT_SEND && engine.GetState() == MFI_STATE_START_EA)
+            engine.Reset();
+    };
+    Clear();
+    // Identification in state 3: its ACK role steps to 4, whose send resets the engine.
+    Feed(Report(IdentificationPacket(3, 0, Param(0, Text0("Late")))));
+    EXPECT_EQ(events, (Events{SendNow()}));
+    EXPECT_TRUE(engine.DeviceName().empty());
+    EXPECT_EQ(engine.GetState(), MFI_STATE_DETECT);
+}
+
+TEST_F(Reentrancy, ResetOnPeerInfoStopsTheLinkReply)
+{
+    engine.SetProductIndex(2);
+    onEvent = [this](std::uint32_t code, std::uint32_t) {
+        if (code == MFI_EVENT_PEER_INFO)
+            engine.Reset();
+    };
+    Feed(Report(DataPacket(0x10, 0, Hex("E7 01 31 32 33 34 35 36"), 0x0C)));
+    EXPECT_EQ(events, (Events{{MFI_EVENT_PEER_INFO, 0}}));
+    EXPECT_EQ(engine.GetState(), MFI_STATE_DETECT);
+    EXPECT_EQ(engine.GetLastConnectState(), 0);
+    EXPECT_TRUE(sent.empty());
+}
+} // namespace
