@@ -40,18 +40,15 @@ juce::Button* dialog_lookfeel::createDocumentWindowButton (int buttonType)
 
 juce::String dialog_lookfeel::ChooseDefaultTypefaceName (const juce::StringArray& installedFamilies)
 {
-    // JUCE on Linux reads only .ttf and .otf faces and has no per-glyph fallback, so the
-    // default face itself must carry both Latin and CJK glyphs.
+    // JUCE has no per-glyph fallback, so the default face itself must carry both Latin
+    // and CJK glyphs. (Droid Sans Fallback, often installed, has no Latin digits.)
     static const char* const candidates[] = {
         "PingFang SC",
-        "Droid Sans Fallback",
         "Noto Sans SC",
-        "Noto Sans CJK SC",
         "Source Han Sans SC",
         "WenQuanYi Micro Hei",
         "WenQuanYi Zen Hei",
-        "AR PL UMing CN",
-        "AR PL UKai CN",
+        "AR PL SungtiL GB",
     };
 
     for (auto* candidate : candidates)
@@ -59,4 +56,47 @@ juce::String dialog_lookfeel::ChooseDefaultTypefaceName (const juce::StringArray
             return candidate;
 
     return {};
+}
+
+juce::Typeface::Ptr dialog_lookfeel::LoadFirstCollectionFace (const juce::StringArray& paths)
+{
+    for (const auto& path : paths)
+    {
+        juce::MemoryBlock data;
+
+        if (! juce::File (path).loadFileAsData (data) || data.getSize() == 0)
+            continue;
+
+        auto face = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+
+        if (face != nullptr && face->getName().isNotEmpty())
+            return face;
+    }
+
+    return nullptr;
+}
+
+juce::String dialog_lookfeel::chooseDefaultTypeface()
+{
+    const auto named = ChooseDefaultTypefaceName (juce::Font::findAllTypefaceNames());
+
+    if (named.isNotEmpty())
+    {
+        setDefaultSansSerifTypefaceName (named);
+        return named;
+    }
+
+    collectionFace = LoadFirstCollectionFace ({ "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                                                "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+                                                "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc" });
+
+    return collectionFace != nullptr ? collectionFace->getName() : juce::String ("the framework's default face");
+}
+
+juce::Typeface::Ptr dialog_lookfeel::getTypefaceForFont (const juce::Font& font)
+{
+    if (collectionFace != nullptr && font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName())
+        return collectionFace;
+
+    return LookAndFeel_V3::getTypefaceForFont (font);
 }

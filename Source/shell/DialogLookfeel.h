@@ -16,7 +16,21 @@ public:
 
     juce::Button* createDocumentWindowButton (int buttonType) override;
 
-    /** The first installed face among the ones that show Chinese, or an empty text when
-        none is installed (then the framework's default face is kept). */
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
+
+    /** Makes a face that shows both Latin and Chinese the default: a named family JUCE
+        lists, else the first face of a CJK font collection (JUCE cannot list .ttc files,
+        but can load one from memory). Keeps the framework's face when none is found.
+        Returns a description of the choice for the log. */
+    juce::String chooseDefaultTypeface();
+
+    /** The first installed family among the ones that show Latin and Chinese, or an empty
+        text when none is installed. */
     static juce::String ChooseDefaultTypefaceName (const juce::StringArray& installedFamilies);
+
+    /** The first of these collection files that exists and loads, or null. */
+    static juce::Typeface::Ptr LoadFirstCollectionFace (const juce::StringArray& paths);
+
+private:
+    juce::Typeface::Ptr collectionFace;
 };

@@ -46,11 +46,7 @@ void PluginHostApp::initialise (const juce::String&)
     }
 
     dialogLook.setUsingNativeAlertWindows (true);
-    const auto typeface = dialog_lookfeel::ChooseDefaultTypefaceName (juce::Font::findAllTypefaceNames());
-
-    if (typeface.isNotEmpty())
-        dialogLook.setDefaultSansSerifTypefaceName (typeface);
-
+    juce::Logger::writeToLog ("Default typeface: " + dialogLook.chooseDefaultTypeface());
     juce::LookAndFeel::setDefaultLookAndFeel (&dialogLook);
 
     SetLanguage (LanguageFlagForCode (juce::String::fromUTF8 (platform::UserLanguageCode().c_str())));

@@ -130,10 +130,29 @@ TEST_F (TitleBarTest, WideSwitchButtonUsesTheTitlePictures)
     EXPECT_EQ (dynamic_cast<juce::ImageButton*> (maximise.get()), nullptr);
 }
 
-TEST (DefaultTypeface, FirstInstalledFaceThatShowsChinese)
+TEST (DefaultTypeface, FirstInstalledFaceThatShowsLatinAndChinese)
 {
-    EXPECT_EQ (dialog_lookfeel::ChooseDefaultTypefaceName ({ "DejaVu Sans", "Droid Sans Fallback" }), "Droid Sans Fallback");
-    EXPECT_EQ (dialog_lookfeel::ChooseDefaultTypefaceName ({ "Droid Sans Fallback", "PingFang SC" }), "PingFang SC");
-    EXPECT_EQ (dialog_lookfeel::ChooseDefaultTypefaceName ({ "DejaVu Sans" }), "");
+    EXPECT_EQ (dialog_lookfeel::ChooseDefaultTypefaceName ({ "DejaVu Sans", "AR PL SungtiL GB" }), "AR PL SungtiL GB");
+    EXPECT_EQ (dialog_lookfeel::ChooseDefaultTypefaceName ({ "AR PL SungtiL GB", "PingFang SC" }), "PingFang SC");
+    // It lacks Latin digits: a level label would show boxes.
+    EXPECT_EQ (dialog_lookfeel::ChooseDefaultTypefaceName ({ "DejaVu Sans", "Droid Sans Fallback" }), "");
+}
+
+TEST (DefaultTypeface, CollectionFaceDrawsDigitsAndChinese)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    auto face = dialog_lookfeel::LoadFirstCollectionFace ({ "/nonexistent.ttc", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" });
+    ASSERT_NE (face, nullptr);
+
+    for (const auto* text : { "0", "%", "A", "\xe4\xb8\xad" })
+    {
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        face->getGlyphPositions (juce::String::fromUTF8 (text), glyphs, offsets);
+        ASSERT_EQ (glyphs.size(), 1);
+        juce::Path outline;
+        face->getOutlineForGlyph (glyphs[0], outline);
+        EXPECT_FALSE (outline.isEmpty()) << text;
+    }
 }
 } // namespace

@@ -1,0 +1,260 @@
+// Construction, layout, page switching and enabling of the main panel.
+#include "pages/LeftPanel.h"
+#include "pages/HardPanel.h"
+#include "pages/PanelRules.h"
+#include "platform/SettingsLauncher.h"
+#include "shell/AppEnvironment.h"
+#include "shell/AppPaths.h"
+#include "shell/IniStore.h"
+
+namespace
+{
+juce::Image picture (const char* relativePath)
+{
+    return juce::ImageCache::getFromFile (juce::File (GetUiDir() + relativePath));
+}
+
+void fillLook (mode_btn_lookfeel& look, const juce::String& folder)
+{
+    look.set_images (folder + "3.png", folder + "4.png", folder + "2.png", folder + "1.png");
+}
+
+const char* const navFolders[6] = { "Navigation/fast/", "Navigation/rec/", "Navigation/rgb/",
+                                    "Navigation/eq/", "Navigation/zdy/", "Navigation/about/" };
+const int sliderX[4] = { 251, 376, 502, 627 };
+} // namespace
+
+left_panel::left_panel()
+    : openSoundSettings ([] { platform::OpenSoundSettings(); })
+{
+    setSize (1390, 574);
+
+    for (int i = 0; i < 3; ++i)
+        connectingPictures[(size_t) i] = picture (i == 0 ? "PANEL/connecting.png" : i == 1 ? "PANEL/connecting1.png" : "PANEL/connecting2.png");
+    noConnect = picture ("PANEL/noconnect.png");
+    connectedPicture = picture ("PANEL/connect.png");
+    rl7Connected = picture ("PANEL/rl7connect.png");
+    devicePresent = picture ("PANEL/qd4.png");
+    deviceAbsent = picture ("PANEL/qd4off.png");
+    headClose = picture ("wirestate/head_close.png");
+    headWork = picture ("wirestate/head_work.png");
+    headPairing = picture ("wirestate/head_pair.png");
+    mainConnected = picture ("wirestate/main_connected.png");
+    mainUnconnect = picture ("wirestate/main_unconnect.png");
+    mainPairing = picture ("wirestate/main_pair.png");
+
+    for (int i = 0; i < 6; ++i)
+    {
+        const auto battery = "battery/" + juce::String (i + 1) + ".png";
+        batteryLooks[(size_t) i].set_images (battery, battery, battery, battery);
+    }
+    fillLook (offLook, "off/");
+    fillLook (onLook, "on/");
+    fillLook (togLook, "tog/");
+    pairLook.set_images ("pair/3.png", "pair/4.png", "pair/2.png", "pair/1.png");
+    for (int i = 0; i < 3; ++i)
+        fillLook (duckLooks[(size_t) i], "dondge/" + juce::String (i + 1) + "/");
+    const char* const denoiseFolders[4] = { "denoise/1/", "denoise/2/", "denoise/AI1/", "denoise/AI2/" };
+    for (int i = 0; i < 4; ++i)
+        fillLook (denoiseLooks[(size_t) i], denoiseFolders[i]);
+    fillLook (labaLook, "laba/");
+
+    for (int i = 0; i < 6; ++i)
+    {
+        fillLook (navLooks[(size_t) i], navFolders[i]);
+        add_toggle (navButtons[(size_t) i], navLooks[(size_t) i], { 13, 269 + 48 * i, 164, 40 });
+    }
+
+    for (int i = 0; i < 4; ++i)
+    {
+        auto slider = std::make_unique<juce::Slider> ("new slider");
+        slider->setRange (0.0, 8.0, 1.0);
+        slider->setSliderStyle (juce::Slider::LinearVertical);
+        slider->setTextBoxStyle (juce::Slider::NoTextBox, true, 80, 20);
+        slider->setValue (0.0, juce::dontSendNotification);
+        slider->setLookAndFeel (&sliderLook);
+        slider->setBounds (sliderX[i], 180, 12, 120);
+        slider->addListener (this);
+        addAndMakeVisible (*slider);
+        levelSliders[(size_t) i] = std::move (slider);
+
+        auto label = std::make_unique<juce::Label> (juce::String(), juce::String());
+        label->setText ("0", juce::dontSendNotification);
+        label->setColour (juce::Label::textColourId, juce::Colours::white);
+        label->setFont (juce::Font (16.0f, juce::Font::plain));
+        label->setJustificationType (juce::Justification::left);
+        label->setBounds (sliderX[i] + 20, 302, 60, 20);
+        addAndMakeVisible (*label);
+        levelLabels[(size_t) i] = std::move (label);
+
+        add_toggle (muteButtons[(size_t) i], labaLook, { sliderX[i] - 4, 304, 18, 16 });
+    }
+
+    add_toggle (switchButtons[switch_a_on], onLook, { 291, 20, 44, 28 });
+    add_toggle (switchButtons[switch_a_off], offLook, { 341, 20, 44, 28 });
+    add_toggle (switchButtons[switch_b_on], onLook, { 536, 20, 44, 28 });
+    add_toggle (switchButtons[switch_b_off], offLook, { 586, 20, 44, 28 });
+    add_toggle (switchButtons[switch_c_on], onLook, { 793, 20, 44, 28 });
+    add_toggle (switchButtons[switch_c_off], offLook, { 843, 20, 44, 28 });
+    add_toggle (headOn, onLook, { 700, 81, 44, 28 });
+    add_toggle (headOff, offLook, { 750, 81, 44, 28 });
+    add_toggle (headPair, pairLook, { 803, 81, 90, 28 });
+    add_toggle (mainPair, pairLook, { 293, 81, 90, 28 });
+    add_picture (mainStatePic, mainUnconnect, { 393, 87, 100, 15 });
+    add_picture (headStatePic, headWork, { 903, 87, 100, 15 });
+
+    add_toggle (duckSwitch, togLook, { 937, 142, 33, 18 });
+    for (int i = 0; i < 3; ++i)
+        add_toggle (duckLevelButtons[(size_t) i], duckLooks[(size_t) i], { 715 + 86 * i, 176, 86, 28 });
+
+    add_toggle (denoiseSwitch, togLook, { 937, 220, 33, 18 });
+    add_toggle (denoiseButtons[0], denoiseLooks[0], { 715, 246, 129, 28 });
+    add_toggle (denoiseButtons[1], denoiseLooks[1], { 844, 246, 129, 28 });
+    add_toggle (denoiseButtons[2], denoiseLooks[2], { 715, 289, 129, 28 });
+    add_toggle (denoiseButtons[3], denoiseLooks[3], { 844, 289, 129, 28 });
+
+    add_picture (statusPic, noConnect, { 20, 226, 120, 12 });
+    statusPic->addMouseListener (this, false);
+    add_picture (devicePic, deviceAbsent, { 36, 35, 118, 165 });
+
+    add_toggle (batteryButton, batteryLooks[0], { 146, 225, 28, 14 }, false);
+    batteryButton->setEnabled (false);
+    batteryButton->setVisible (false);
+
+    const juce::Rectangle<int> pageArea { 186, 328, 822, 238 };
+    hardPanel = std::make_unique<hard_panel>();
+    SetHardPanel (hardPanel.get());
+    hardPanel->setBounds (pageArea);
+    addChildComponent (*hardPanel);
+
+    set_controls_enabled (false);
+    select_page (static_cast<std::uint8_t> (panel_rules::StartPageFor (ReadSetIniInt ("sset", "mode", 128))));
+}
+
+left_panel::~left_panel()
+{
+    stopTimer();
+
+    for (auto* child : getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            button->removeListener (this);
+    for (auto& slider : levelSliders)
+        slider->removeListener (this);
+    statusPic->removeMouseListener (this);
+
+    // Release the controls before the looks that draw them; the device session goes last
+    // but one, after the controls, so its final block reaches the device.
+    statusPic.reset();
+    devicePic.reset();
+    batteryButton.reset();
+    duckSwitch.reset();
+    denoiseSwitch.reset();
+    for (auto& b : duckLevelButtons) b.reset();
+    for (auto& b : denoiseButtons) b.reset();
+    headOn.reset(); headOff.reset(); headPair.reset(); mainPair.reset();
+    mainStatePic.reset(); headStatePic.reset();
+    for (auto& b : switchButtons) b.reset();
+    for (auto& b : muteButtons) b.reset();
+    for (auto& l : levelLabels) l.reset();
+    for (auto& s : levelSliders) s.reset();
+    hardPanel.reset();
+    for (auto& b : navButtons) b.reset();
+}
+
+juce::ToggleButton& left_panel::add_toggle (Toggle& slot, juce::LookAndFeel& look, juce::Rectangle<int> bounds, bool listen)
+{
+    slot = std::make_unique<juce::ToggleButton>();
+    slot->setLookAndFeel (&look);
+    slot->setBounds (bounds);
+    if (listen)
+        slot->addListener (this);
+    addAndMakeVisible (*slot);
+    return *slot;
+}
+
+void left_panel::add_picture (std::unique_ptr<juce::ImageButton>& slot, const juce::Image& image, juce::Rectangle<int> bounds)
+{
+    slot = std::make_unique<juce::ImageButton> (juce::String());
+    show_picture (*slot, image);
+    slot->setBounds (bounds);
+    addAndMakeVisible (*slot);
+}
+
+void left_panel::show_picture (juce::ImageButton& button, const juce::Image& image)
+{
+    const auto clear = juce::Colours::transparentBlack;
+    button.setImages (false, false, false, image, 1.0f, clear, image, 1.0f, clear, image, 1.0f, clear, 0.0f);
+}
+
+hard_panel* left_panel::device() const
+{
+    return hardPanel.get();
+}
+
+juce::Component* left_panel::page_component (int page) const
+{
+    // Only the mode page exists so far; the recording, LED, EQ, preset and about pages
+    // take their numbers 1 to 5 as they are added.
+    return page == 128 ? hardPanel.get() : nullptr;
+}
+
+void left_panel::select_page (std::uint8_t page)
+{
+    currentPage = page;
+    WriteSetIniInt ("sset", "mode", page);
+
+    hardPanel->setVisible (false);
+    for (auto& button : navButtons)
+        button->setToggleState (false, juce::dontSendNotification);
+
+    if ((page & 0x80) != 0)
+    {
+        hardPanel->setVisible (true);
+        navButtons[0]->setToggleState (true, juce::dontSendNotification);
+        hardPanel->update_mode_buttons();
+        return;
+    }
+
+    if (page >= 1 && page <= 5)
+    {
+        navButtons[page]->setToggleState (true, juce::dontSendNotification);
+        if (auto* shown = page_component (page))
+            shown->setVisible (true);
+    }
+}
+
+void left_panel::set_controls_enabled (bool enabled)
+{
+    controlsEnabled = enabled;
+
+    for (auto& s : levelSliders) s->setEnabled (enabled);
+    for (auto& b : switchButtons) b->setEnabled (enabled);
+    duckSwitch->setEnabled (enabled);
+    for (auto& b : duckLevelButtons) b->setEnabled (enabled);
+    denoiseSwitch->setEnabled (enabled);
+    for (auto& b : denoiseButtons) b->setEnabled (enabled);
+    headOn->setEnabled (enabled);
+    headOff->setEnabled (enabled);
+    headPair->setEnabled (enabled);
+    mainPair->setEnabled (enabled);
+    for (auto& b : muteButtons) b->setEnabled (enabled);
+
+    hardPanel->setEnabled (enabled);
+    headStatePic->setVisible (enabled);
+}
+
+int left_panel::model_class() const
+{
+    return panel_rules::ModelClassFor (GetDeviceNameFilter());
+}
+
+void left_panel::paint (juce::Graphics& g)
+{
+    const auto background = juce::ImageCache::getFromFile (juce::File (GetUiDir() + "PANEL/bk.jpg"));
+    const auto strip = juce::ImageCache::getFromFile (juce::File (GetUiDir() + "PANEL/bk1.jpg"));
+
+    if (background.isValid())
+        g.drawImageAt (background, 0, 0);
+    if (strip.isValid())
+        g.drawImageAt (strip, 186, 0);
+}

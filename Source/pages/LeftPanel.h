@@ -1,0 +1,142 @@
+#pragma once
+
+#include "device_link/ParaBlocks.h"
+#include "pages/HardSetLook.h"
+#include "pages/LinearSliderLooks.h"
+#include "pages/ModeBtnLookfeel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+
+class hard_panel;
+
+/** The window's whole content: the device panel on the left (pictures, status, level
+    controls, switches, navigation and the page area) and, at x 1008, the room of the
+    sound-effect pad that only the wide window shows. */
+class left_panel : public juce::Component,
+                   public juce::Slider::Listener,
+                   public juce::Button::Listener,
+                   public juce::MessageListener,
+                   public juce::Timer
+{
+public:
+    left_panel();
+    ~left_panel() override;
+
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void timerCallback() override;
+    void sliderValueChanged (juce::Slider*) override;
+    void handleMessage (const juce::Message&) override;
+    void buttonClicked (juce::Button*) override;
+
+    void select_page (std::uint8_t page);
+    void set_controls_enabled (bool enabled);
+    int model_class() const;
+
+    void refresh_from_ui_para (int withConnect);
+    void open_when_device_connect();
+    void open_when_device_on();
+    void close_when_device_off();
+
+    // For tests: the controls by the names the device pages use.
+    hard_panel* get_hard_panel() const noexcept { return hardPanel.get(); }
+    juce::Slider& level_slider (int index) { return *levelSliders[(size_t) index]; }
+    juce::Label& level_label (int index) { return *levelLabels[(size_t) index]; }
+    juce::ToggleButton& mute_btn (int index) { return *muteButtons[(size_t) index]; }
+    juce::ToggleButton& nav_btn (int index) { return *navButtons[(size_t) index]; }
+    std::uint8_t get_current_page() const noexcept { return currentPage; }
+    juce::Component* page_component (int page) const;
+
+    enum SwitchButton { switch_a_on, switch_a_off, switch_c_on, switch_c_off, switch_b_on, switch_b_off };
+    juce::ToggleButton& switch_btn (SwitchButton which) { return *switchButtons[(size_t) which]; }
+    juce::ToggleButton& duck_switch() { return *duckSwitch; }
+    juce::ToggleButton& duck_level_btn (int index) { return *duckLevelButtons[(size_t) index]; }
+    juce::ToggleButton& denoise_switch() { return *denoiseSwitch; }
+    /** 0 and 1 the classic levels, 2 and 3 the AI modes. */
+    juce::ToggleButton& denoise_btn (int index) { return *denoiseButtons[(size_t) index]; }
+    juce::ToggleButton& head_on_btn() { return *headOn; }
+    juce::ToggleButton& head_off_btn() { return *headOff; }
+    juce::ToggleButton& head_pair_btn() { return *headPair; }
+    juce::ToggleButton& main_pair_btn() { return *mainPair; }
+    juce::ImageButton& status_pic() { return *statusPic; }
+    juce::ImageButton& device_pic() { return *devicePic; }
+    juce::ImageButton& main_state_pic() { return *mainStatePic; }
+    juce::ImageButton& head_state_pic() { return *headStatePic; }
+    juce::ToggleButton& battery_btn() { return *batteryButton; }
+    int get_anim_frame() const noexcept { return animFrame; }
+
+    /** Runs the desktop's sound settings; replaceable so tests can count the calls. */
+    std::function<void()> openSoundSettings;
+
+private:
+    using Toggle = std::unique_ptr<juce::ToggleButton>;
+
+    juce::ToggleButton& add_toggle (Toggle& slot, juce::LookAndFeel& look, juce::Rectangle<int> bounds, bool listen = true);
+    void add_picture (std::unique_ptr<juce::ImageButton>& slot, const juce::Image& picture, juce::Rectangle<int> bounds);
+    static void show_picture (juce::ImageButton& button, const juce::Image& picture);
+    void set_level_controls (int index, int level);
+    bool handle_control_click (juce::Button* button, UIPara& block);
+    void show_transmitter_picture (const UIPara& block);
+    hard_panel* device() const;
+
+    // Navigation
+    std::array<Toggle, 6> navButtons;
+    std::array<mode_btn_lookfeel, 6> navLooks;
+
+    // Pages (the others join as they are built)
+    std::unique_ptr<hard_panel> hardPanel;
+
+    // Levels
+    Linear_slider_look sliderLook;
+    std::array<std::unique_ptr<juce::Slider>, 4> levelSliders;
+    std::array<std::unique_ptr<juce::Label>, 4> levelLabels;
+    std::array<Toggle, 4> muteButtons;
+    mode_btn_lookfeel labaLook;
+
+    // Switches, in the order of SwitchButton
+    std::array<Toggle, 6> switchButtons;
+
+    // Ducking
+    Toggle duckSwitch;
+    std::array<Toggle, 3> duckLevelButtons;
+    std::array<mode_btn_lookfeel, 3> duckLooks;
+
+    // Noise reduction
+    Toggle denoiseSwitch;
+    std::array<Toggle, 4> denoiseButtons;
+    std::array<mode_btn_lookfeel, 4> denoiseLooks;
+
+    // Wireless
+    Toggle headOn, headOff, headPair, mainPair;
+    hard_set_look pairLook;
+    std::unique_ptr<juce::ImageButton> mainStatePic, headStatePic;
+    juce::Image headClose, headWork, headPairing, mainConnected, mainUnconnect, mainPairing;
+
+    // Looks shared by several controls
+    mode_btn_lookfeel offLook, onLook, togLook;
+
+    // Battery
+    Toggle batteryButton;
+    std::array<mode_btn_lookfeel, 6> batteryLooks;
+
+    // Status
+    std::unique_ptr<juce::ImageButton> statusPic;
+    std::array<juce::Image, 3> connectingPictures;
+    juce::Image noConnect, connectedPicture, rl7Connected;
+    std::unique_ptr<juce::ImageButton> devicePic;
+    juce::Image devicePresent, deviceAbsent;
+
+    // State
+    std::uint8_t currentPage = 0;
+    std::uint8_t duckLevelMemory = 0;
+    std::uint8_t denoiseClassicMemory = 0;
+    std::uint8_t denoiseAiMemory = 0;
+    std::array<std::uint8_t, 4> levelMemory { 100, 100, 100, 100 }; // bytes 3, 4, 5, 6
+    int animFrame = 0;
+    bool controlsEnabled = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (left_panel)
+};

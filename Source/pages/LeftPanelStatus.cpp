@@ -1,0 +1,146 @@
+// The main panel's side of the device life cycle: connecting animation, pictures by
+// model class, battery and wireless state, and the switch of the audio device.
+#include "pages/LeftPanel.h"
+#include "pages/HardPanel.h"
+#include "shell/AppEnvironment.h"
+#include "shell/MyMessage.h"
+
+#include <cstdio>
+
+namespace
+{
+void printLine (const char* text)
+{
+    std::fputs (text, stdout);
+    std::fflush (stdout);
+}
+} // namespace
+
+void left_panel::open_when_device_connect()
+{
+    printLine ("####open_when_device_connect\n");
+    animFrame = 0;
+    startTimer (500);
+    show_picture (*statusPic, connectingPictures[0]);
+}
+
+void left_panel::timerCallback()
+{
+    stopTimer();
+    animFrame = animFrame >= 2 ? 0 : animFrame + 1;
+    std::printf ("####timerCallback(%d)\n", animFrame);
+    std::fflush (stdout);
+    show_picture (*statusPic, connectingPictures[(size_t) animFrame]);
+    startTimer (500);
+}
+
+void left_panel::open_when_device_on()
+{
+    // The filter now names the microphone, so reopening moves the audio onto its own
+    // interface when the system has one.
+    GetAudioDeviceManager();
+    CloseAudioDevice();
+    ReopenAudioDevice();
+
+    set_controls_enabled (true);
+    const int modelClass = model_class();
+    mainPair->setEnabled (modelClass != 2);
+    stopTimer();
+    std::printf ("####open_when_device_on(%d)\n", modelClass);
+    std::fflush (stdout);
+
+    if (modelClass == 1)
+    {
+        show_picture (*statusPic, connectedPicture);
+        show_picture (*devicePic, devicePresent);
+    }
+    else if (modelClass == 2)
+    {
+        show_picture (*statusPic, rl7Connected);
+        const bool linkUp = device()->get_ui_para()[ui_para::kWirelessLink] != 0;
+        show_picture (*devicePic, linkUp ? devicePresent : deviceAbsent);
+        show_picture (*mainStatePic, linkUp ? mainConnected : mainUnconnect);
+    }
+}
+
+void left_panel::close_when_device_off()
+{
+    printLine ("####close_when_device_off\n");
+    set_controls_enabled (false);
+    batteryButton->setVisible (false);
+    show_picture (*statusPic, noConnect);
+    show_picture (*devicePic, deviceAbsent);
+    show_picture (*mainStatePic, mainUnconnect);
+    stopTimer();
+    CloseAudioDevice();
+}
+
+void left_panel::handleMessage (const juce::Message& message)
+{
+    const auto* m = AsMyMessage (message);
+    if (m == nullptr || device() == nullptr)
+        return;
+
+    const auto& block = device()->get_ui_para();
+    const bool linkUp = block[ui_para::kWirelessLink] != 0;
+
+    if (m->name == "hard_have_new_para")
+    {
+        refresh_from_ui_para (0);
+    }
+    else if (m->name == "hard_have_new_connect")
+    {
+        refresh_from_ui_para (1);
+
+        if (model_class() == 2)
+        {
+            if (linkUp)
+            {
+                show_picture (*devicePic, devicePresent);
+                show_picture (*mainStatePic, mainConnected);
+            }
+            else
+            {
+                set_controls_enabled (false);
+                batteryButton->setVisible (false);
+                device()->clear_peer_info();
+                show_picture (*devicePic, deviceAbsent);
+                show_picture (*mainStatePic, mainUnconnect);
+            }
+        }
+        else
+        {
+            show_picture (*mainStatePic, linkUp ? mainConnected : mainUnconnect);
+            if (! linkUp)
+                device()->clear_peer_info();
+        }
+    }
+    else if (m->name == "hard_have_battery_para")
+    {
+        batteryButton->setVisible (true);
+        const int level = m->getParam().getIntValue();
+        if (m->getParam().length() == 1 && level >= 1 && level <= 6)
+        {
+            batteryButton->setLookAndFeel (&batteryLooks[(size_t) level - 1]);
+            batteryButton->repaint();
+        }
+
+        if (block[ui_para::kTransmitterSwitch] == 1)
+            show_transmitter_picture (block);
+        else
+            show_picture (*headStatePic, headClose);
+
+        switch (block[ui_para::kReceiverState])
+        {
+            case 2: show_picture (*mainStatePic, mainPairing); break;
+            case 1: show_picture (*mainStatePic, mainConnected); break;
+            default: show_picture (*mainStatePic, mainUnconnect); break;
+        }
+    }
+}
+
+void left_panel::mouseDoubleClick (const juce::MouseEvent& event)
+{
+    if (event.mods.isLeftButtonDown() && event.eventComponent == statusPic.get() && openSoundSettings)
+        openSoundSettings();
+}
