@@ -1,0 +1,4 @@
+panel_add_gtest(main_panel_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/main_panel_test.cpp
+  LIBS panel_pages scripted_hid
+  LABELS pages)
