@@ -1,6 +1,8 @@
 // Construction, layout, page switching and enabling of the main panel.
 #include "pages/LeftPanel.h"
+#include "pages/EqPage.h"
 #include "pages/HardPanel.h"
+#include "pages/LedPage.h"
 #include "pages/PanelRules.h"
 #include "platform/SettingsLauncher.h"
 #include "shell/AppEnvironment.h"
@@ -127,6 +129,13 @@ left_panel::left_panel()
     hardPanel->setBounds (pageArea);
     addChildComponent (*hardPanel);
 
+    eqPage = std::make_unique<olvanq_eq3_set>();
+    eqPage->setBounds (pageArea);
+    addChildComponent (*eqPage);
+    ledPage = std::make_unique<olvanq_led_set>();
+    ledPage->setBounds (pageArea);
+    addChildComponent (*ledPage);
+
     set_controls_enabled (false);
     select_page (static_cast<std::uint8_t> (panel_rules::StartPageFor (ReadSetIniInt ("sset", "mode", 128))));
 }
@@ -157,6 +166,8 @@ left_panel::~left_panel()
     for (auto& b : muteButtons) b.reset();
     for (auto& l : levelLabels) l.reset();
     for (auto& s : levelSliders) s.reset();
+    ledPage.reset();
+    eqPage.reset();
     hardPanel.reset();
     for (auto& b : navButtons) b.reset();
 }
@@ -195,7 +206,13 @@ juce::Component* left_panel::page_component (int page) const
 {
     // Only the mode page exists so far; the recording, LED, EQ, preset and about pages
     // take their numbers 1 to 5 as they are added.
-    return page == 128 ? hardPanel.get() : nullptr;
+    switch (page)
+    {
+        case 128: return hardPanel.get();
+        case 2: return ledPage.get();
+        case 3: return eqPage.get();
+        default: return nullptr;
+    }
 }
 
 void left_panel::select_page (std::uint8_t page)
@@ -204,6 +221,8 @@ void left_panel::select_page (std::uint8_t page)
     WriteSetIniInt ("sset", "mode", page);
 
     hardPanel->setVisible (false);
+    eqPage->setVisible (false);
+    ledPage->setVisible (false);
     for (auto& button : navButtons)
         button->setToggleState (false, juce::dontSendNotification);
 
@@ -239,7 +258,9 @@ void left_panel::set_controls_enabled (bool enabled)
     mainPair->setEnabled (enabled);
     for (auto& b : muteButtons) b->setEnabled (enabled);
 
+    eqPage->setEnabled (enabled);
     hardPanel->setEnabled (enabled);
+    ledPage->setEnabled (enabled);
     headStatePic->setVisible (enabled);
 }
 

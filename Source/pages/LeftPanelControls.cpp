@@ -1,7 +1,9 @@
 // The main panel's device controls: each user change goes through hard_panel's one
 // copy/compare/send rule; a refresh sets every control from the device's block.
 #include "pages/LeftPanel.h"
+#include "pages/EqPage.h"
 #include "pages/HardPanel.h"
+#include "pages/LedPage.h"
 #include "pages/PanelRules.h"
 
 #include <cstdio>
@@ -310,6 +312,8 @@ void left_panel::refresh_from_ui_para (int withConnect)
         default: break;
     }
 
+    eqPage->refresh_from_ui_para();
+    ledPage->refresh_from_ui_para();
     hard->refresh_from_ui_para();
     mainPair->setEnabled (controlsEnabled && model_class() != 2);
 }

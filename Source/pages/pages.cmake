@@ -4,7 +4,10 @@ add_library(panel_pages STATIC
   LeftPanel.cpp
   LeftPanelControls.cpp
   LeftPanelStatus.cpp
-  PanelRules.cpp)
+  PanelRules.cpp
+  EqLedRules.cpp
+  EqPage.cpp
+  LedPage.cpp)
 target_link_libraries(panel_pages PUBLIC panel_looks hid_library panel_shell)
 panel_warnings(panel_pages)
 
