@@ -6,12 +6,15 @@
 //   BATT <raw> <rx> <tx> the device reports battery (raw value), receiver and transmitter
 //   LINK <0|1>           the wireless link goes down or up
 //   STATE                prints the panel's control state (see printState)
+//   LATENCY <ms>         delays every later report from the device by this much
 //   QUIT                 asks the application to quit
 // and reads standard output: "SEND <44 hex>" for each block the microphone receives,
 // "ENV <n>" for each environment command, "READY" once the window is up.
 // Options: --model <text> (the model the device reports), --latency <ms> (delay of
 // every report from the device, to watch the connecting animation).
+#include "pages/EqPage.h"
 #include "pages/HardPanel.h"
+#include "pages/LedPage.h"
 #include "pages/LeftPanel.h"
 #include "shell/MainHostWindow.h"
 #include "shell/MainPanel.h"
@@ -26,6 +29,8 @@
 
 namespace
 {
+int reportLatencyMs = 0;
+
 juce::String hex (const std::uint8_t* bytes, size_t count)
 {
     return juce::String::toHexString (bytes, (int) count, 0).toUpperCase();
@@ -115,6 +120,8 @@ private:
             mic.setPeerLinked (words[1].getIntValue() != 0);
             mic.sendLinkState();
         }
+        else if (command == "LATENCY")
+            reportLatencyMs = words[1].getIntValue();
         else if (command == "STATE")
             printState();
         else if (command == "QUIT")
@@ -140,7 +147,42 @@ private:
               + " enabled=" + juce::String (panel->level_slider (0).isEnabled() ? 1 : 0)
               + " page=" + juce::String (panel->get_current_page())
               + " connection=" + juce::String (panel->get_hard_panel()->get_connection_state())
-              + " block=" + hex (block.data(), block.size()));
+              + " block=" + hex (block.data(), block.size())
+              + devicePagesState (*panel));
+    }
+
+    /** The EQ and light pages: levels and labels, the lit preset (-1 none), the lit light
+        mode, the lit colours as a mask over the buttons left to right (bit 0 White), and
+        the brightness; "on" fields are enabled states. */
+    static juce::String devicePagesState (left_panel& panel)
+    {
+        auto* eq = dynamic_cast<olvanq_eq3_set*> (panel.page_component (3));
+        auto* led = dynamic_cast<olvanq_led_set*> (panel.page_component (2));
+        if (eq == nullptr || led == nullptr)
+            return {};
+
+        int preset = -1, mode = -1, colours = 0;
+        for (int k = 0; k < eq_led_rules::kEqPresetCount; ++k)
+            if (eq->preset_btn (k).getToggleState())
+                preset = k;
+        for (int m = 0; m < eq_led_rules::kLightModeCount; ++m)
+            if (led->mode_btn (m).getToggleState())
+                mode = m;
+        for (int i = 0; i < eq_led_rules::kColourCount; ++i)
+            if (led->colour_btn (i).getToggleState())
+                colours |= 1 << i;
+
+        return " eq=" + juce::String ((int) eq->level_slider (0).getValue()) + "," + juce::String ((int) eq->level_slider (1).getValue())
+             + " eqlabels=" + eq->level_label (0).getText() + "," + eq->level_label (1).getText()
+             + " preset=" + juce::String (preset)
+             + " light=" + juce::String (mode)
+             + " colours=" + juce::String (colours)
+             + " colourson=" + juce::String (led->colour_btn (0).isEnabled() ? 1 : 0)
+             + " brightness=" + juce::String ((int) led->brightness_slider().getValue())
+             + " brightnesslabel=" + led->brightness_label().getText()
+             + " brightnesson=" + juce::String (led->brightness_slider().isEnabled() ? 1 : 0)
+             + " eqpage=" + juce::String (eq->isEnabled() ? 1 : 0) + "," + juce::String (eq->isVisible() ? 1 : 0)
+             + " ledpage=" + juce::String (led->isEnabled() ? 1 : 0) + "," + juce::String (led->isVisible() ? 1 : 0);
     }
 
     void timerCallback() override
@@ -186,11 +228,12 @@ public:
         if (const auto i = args.indexOf ("--model"); i >= 0)
             config.model = args[i + 1].unquoted().toStdString();
 
-        const int latencyMs = args.indexOf ("--latency") >= 0 ? args[args.indexOf ("--latency") + 1].getIntValue() : 0;
+        if (const auto i = args.indexOf ("--latency"); i >= 0)
+            reportLatencyMs = args[i + 1].getIntValue();
 
-        auto poster = [latencyMs] (std::function<void()> work) {
-            if (latencyMs > 0)
-                juce::Timer::callAfterDelay (latencyMs, std::move (work));
+        auto poster = [] (std::function<void()> work) {
+            if (reportLatencyMs > 0)
+                juce::Timer::callAfterDelay (reportLatencyMs, std::move (work));
             else
                 juce::MessageManager::callAsync (std::move (work));
         };
