@@ -6,10 +6,18 @@ file(MAKE_DIRECTORY ${PANEL_RESOURCES_DIR}/wav)
 
 file(GLOB_RECURSE PANEL_TEMPLATE_FILES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/Resources/setting/* ${CMAKE_SOURCE_DIR}/Resources/sound/*)
+# Template folders that hold no file yet are not in git; they are made here instead.
+set(PANEL_TEMPLATE_COPIES)
+foreach(folder setting sound)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/Resources/${folder})
+    list(APPEND PANEL_TEMPLATE_COPIES
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/Resources/${folder} ${PANEL_RESOURCES_DIR}/${folder})
+  endif()
+endforeach()
+
 set(PANEL_TEMPLATE_STAMP ${CMAKE_BINARY_DIR}/templates.stamp)
 add_custom_command(OUTPUT ${PANEL_TEMPLATE_STAMP}
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/Resources/setting ${PANEL_RESOURCES_DIR}/setting
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/Resources/sound ${PANEL_RESOURCES_DIR}/sound
+  ${PANEL_TEMPLATE_COPIES}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PANEL_RESOURCES_DIR}/sound/qdcn ${PANEL_RESOURCES_DIR}/sound/qden ${PANEL_RESOURCES_DIR}/wav
   COMMAND ${CMAKE_COMMAND} -E touch ${PANEL_TEMPLATE_STAMP}
   DEPENDS ${PANEL_TEMPLATE_FILES}

@@ -5,6 +5,7 @@
 #include "shell/MainHostWindow.h"
 #include "platform/InstanceLock.h"
 #include "platform/LanguageCode.h"
+#include "platform/TerminationSignal.h"
 
 PluginHostApp::PluginHostApp() = default;
 
@@ -66,11 +67,16 @@ void PluginHostApp::initialise (const juce::String&)
     mainWindow->setTitleBarHeight (MainHostWindow::titleBarHeight);
 
     commandManager.registerAllCommandsForTarget (this);
+
+    // A logout or kill asks the panel to quit like the close button does, so the window
+    // state and settings are kept.
+    platform::OnTerminationSignal ([this] { systemRequestedQuit(); });
 }
 
 void PluginHostApp::shutdown()
 {
     // Runs after a refused start too, so every step copes with what never was.
+    platform::StopWatchingTerminationSignal();
     mainWindow.reset();
     ReleaseAudioDeviceManager();
     appProperties.reset();

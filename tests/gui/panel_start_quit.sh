@@ -90,6 +90,17 @@ check "exit status 0 after SIGINT" test $? -eq 0
 check "mainWindowPos stored after SIGINT" grep -q 'mainWindowPos' "$settings"
 check "nothing leaked (zh)" bash -c "! grep -q 'Leaked objects' '$work/zh.log'"
 
+# SIGTERM (a logout) shuts down in order too.
+rm -f "$settings"
+start_panel en_US.UTF-8 "$work/term.log"
+win="$(window_of olvanqPanel)"
+check "panel up again" test -n "$win"
+kill -TERM "$panel_pid"
+check "SIGTERM quits within 2 s" wait_for_exit "$panel_pid" 2
+wait "$panel_pid"
+check "exit status 0 after SIGTERM" test $? -eq 0
+check "mainWindowPos stored after SIGTERM" grep -q 'mainWindowPos' "$settings"
+
 if [ $failures -ne 0 ]; then
   echo "--- en.log"; grep -v BadAtom "$work/en.log" | tail -n 20
   echo "--- zh.log"; grep -v BadAtom "$work/zh.log" | tail -n 20
