@@ -192,9 +192,9 @@ TEST_F (MainPanelTest, UnmuteOfAnUnlearnedLevelNeverWritesAboveTheLimit)
 {
     build();
     // Only a wireless-state refresh so far: it switches mutes off but learns no level.
-    DeviceDouble::block = blockWith ({ { 3, 5 }, { 4, 5 }, { 5, 5 }, { 6, 5 } });
+    DeviceDouble::block = blockWith ({ { 3, 5 }, { 4, 5 }, { 5, 5 }, { 6, 5 }, { 26, 1 } });
     status (HID_STATUS_CONNECTED);
-    status (HID_STATUS_PEER_INFO);
+    status (HID_STATUS_LINK_STATE);
     DeviceDouble::sent.clear();
 
     for (int i = 0; i < 4; ++i)
