@@ -82,6 +82,7 @@ private:
     void set_level_controls (int index, int level);
     bool handle_control_click (juce::Button* button, UIPara& block);
     void show_transmitter_picture (const UIPara& block);
+    void show_receiver_picture (const UIPara& block, bool otherStatesMeanUnconnected);
     hard_panel* device() const;
 
     // Navigation

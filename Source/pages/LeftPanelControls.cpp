@@ -190,12 +190,32 @@ bool left_panel::handle_control_click (juce::Button* button, UIPara& block)
 
 void left_panel::show_transmitter_picture (const UIPara& block)
 {
+    // Only a switched-on transmitter reports a state worth showing.
+    if (block[ui_para::kTransmitterSwitch] != 1)
+    {
+        show_picture (*headStatePic, headClose);
+        return;
+    }
+
     switch (block[ui_para::kTransmitterState])
     {
         case 0: show_picture (*headStatePic, headClose); break;
         case 1: show_picture (*headStatePic, headWork); break;
         case 2: show_picture (*headStatePic, headPairing); break;
         default: break;
+    }
+}
+
+void left_panel::show_receiver_picture (const UIPara& block, bool otherStatesMeanUnconnected)
+{
+    switch (block[ui_para::kReceiverState])
+    {
+        case 2: show_picture (*mainStatePic, mainPairing); break;
+        case 1: show_picture (*mainStatePic, mainConnected); break;
+        default:
+            if (otherStatesMeanUnconnected)
+                show_picture (*mainStatePic, mainUnconnect);
+            break;
     }
 }
 
@@ -300,17 +320,8 @@ void left_panel::refresh_from_ui_para (int withConnect)
     const auto transmitter = block[ui_para::kTransmitterSwitch];
     headPair->setEnabled (controlsEnabled && transmitter != 0);
     light ({ headOn.get(), headOff.get() }, transmitter != 0 ? headOn.get() : headOff.get());
-    if (transmitter == 1)
-        show_transmitter_picture (block);
-    else
-        show_picture (*headStatePic, headClose);
-
-    switch (block[ui_para::kReceiverState])
-    {
-        case 2: show_picture (*mainStatePic, mainPairing); break;
-        case 1: show_picture (*mainStatePic, mainConnected); break;
-        default: break;
-    }
+    show_transmitter_picture (block);
+    show_receiver_picture (block, false);
 
     eqPage->refresh_from_ui_para();
     ledPage->refresh_from_ui_para();

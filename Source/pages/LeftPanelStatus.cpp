@@ -125,17 +125,8 @@ void left_panel::handleMessage (const juce::Message& message)
             batteryButton->repaint();
         }
 
-        if (block[ui_para::kTransmitterSwitch] == 1)
-            show_transmitter_picture (block);
-        else
-            show_picture (*headStatePic, headClose);
-
-        switch (block[ui_para::kReceiverState])
-        {
-            case 2: show_picture (*mainStatePic, mainPairing); break;
-            case 1: show_picture (*mainStatePic, mainConnected); break;
-            default: show_picture (*mainStatePic, mainUnconnect); break;
-        }
+        show_transmitter_picture (block);
+        show_receiver_picture (block, true);
     }
 }
 
