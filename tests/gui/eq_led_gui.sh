@@ -34,6 +34,14 @@ start_panel() { # language, name
   panel_pid=$!
   exec 3>"$work/in.fifo"
   wait_for_line '^READY' 0 15 >/dev/null || { fail "$2: test build did not come up"; return 1; }
+  # READY comes with the panel; clicks need the window mapped in its place.
+  local win
+  win="$(timeout 10 xdotool search --sync --onlyvisible --pid "$panel_pid" 2>/dev/null | head -n 1)"
+  [ -n "$win" ] || { fail "$2: no visible window"; return 1; }
+  for _ in $(seq 50); do
+    xdotool getwindowgeometry "$win" | grep -q 'Position: 456,240' && break
+    sleep 0.1
+  done
   sleep 0.5
 }
 
@@ -138,9 +146,22 @@ bright_slider_x=$((page_x + 190)) bright_slider_y=$((page_y + 198))
 bright_value_x() { echo $((bright_slider_x + 6 + ($1 * 432 + 3) / 7)); }
 bright_thumb_x() { echo $((bright_slider_x + $1 * 432 / 7)); }
 
+# Shows a page by its navigation button (1 recorder ... 3 EQ); the page change is
+# checked, and a click lost while the window settles is repeated.
+show_page() { # navigation index
+  local try
+  for try in 1 2 3; do
+    click_at $nav_x "$(nav_y "$1")"
+    park_mouse
+    [ "$(field "$(state)" page)" = "$1" ] && return 0
+    echo "note: navigation click $try to page $1 lost"
+  done
+  fail "navigation to page $1"
+}
+
 # ---------------------------------------------------------------- English, no device
 start_panel en_US.UTF-8 en || exit 1
-click_at $nav_x "$(nav_y 3)"
+show_page 3
 expect_state "EQ page shows from its navigation button" page=3 eqpage=0,1
 click_sends_nothing "a preset while no device is on" "$(($(preset_x 4) + 41))" "$(($(preset_y 4) + 13))"
 s="$(shot eq-en-no-device)"
@@ -188,7 +209,7 @@ shows "$s" "level A thumb at 12" "hxslider/th2.png" "$(eq_thumb_x 12)" "$(eq_sli
 shows "$s" "level B thumb at 5" "hxslider/th2.png" "$(eq_thumb_x 5)" "$(eq_slider_y 1)"
 
 # ---------------------------------------------------------------- light page
-click_at $nav_x "$(nav_y 2)"
+show_page 2
 expect_state "light page shows, from the device's block" page=2 ledpage=1,1 light=1 colours=32 brightness=7 brightnesslabel=100%
 
 mode_click() { # mode
@@ -275,13 +296,13 @@ exec 3>&-
 start_panel zh_CN.UTF-8 zh || exit 1
 send_cmd PLUG
 for _ in $(seq 40); do [ "$(field "$(state)" connection)" = 2 ] && break; sleep 0.1; done
-click_at $nav_x "$(nav_y 3)"
+show_page 3
 expect_state "Chinese EQ page" page=3 eqpage=1,1 preset=0
 current="$(block_now)"
 click_sends "Chinese preset Stream" "$(($(preset_x 7) + 41))" "$(($(preset_y 7) + 13))" "$(set_byte "$current" 21 7)"
 zh_eq="$(shot eq-zh)"
 shows "$zh_eq" "Chinese lit Stream" "eq/Stream/4.png" "$(preset_x 7)" "$(preset_y 7)"
-click_at $nav_x "$(nav_y 2)"
+show_page 2
 click_sends "Chinese light mode Breath" "$(($(mode_x 2) + 37))" "$((mode_y + 37))" "$(set_byte "$current" 16 2)"
 zh_led="$(shot led-zh)"
 shows "$zh_led" "Chinese lit Breath" "RGBLight/Breath/4.png" "$(mode_x 2)" "$mode_y"
