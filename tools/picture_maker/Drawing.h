@@ -4,7 +4,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// One routine per kind of picture; each fills a picture of the spec's size.
+// One routine per kind of picture; each fills a picture of the size the manifest gives.
 void drawStatusLine (juce::Graphics&, const pictures::PictureSpec&, int language);
 void drawDevice (juce::Graphics&, const pictures::PictureSpec&);
 void drawBattery (juce::Graphics&, const pictures::PictureSpec&);
@@ -25,5 +25,5 @@ void drawPanelBackground (juce::Graphics&, const pictures::PictureSpec&, int lan
 void drawStripBackground (juce::Graphics&, const pictures::PictureSpec&, int language);
 void drawPageBackground (juce::Graphics&, const pictures::PictureSpec&, int language);
 
-/** Draws the picture with its marker; the image has the spec's size. */
+/** Draws the picture with its marker; the image has the size the manifest gives. */
 juce::Image renderPicture (const pictures::PictureSpec&, int language);
