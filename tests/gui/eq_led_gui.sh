@@ -6,126 +6,36 @@
 # Run by CTest inside xvfb-run (1920x1080).
 # Usage: eq_led_gui.sh <test build> <picture_probe> <artefact folder>
 set -uo pipefail
-panel="$1"
-probe="$2"
-artefacts="$3"
-mkdir -p "$artefacts"
-work="$(mktemp -d)"
-trap 'exec 3>&- 2>/dev/null; kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
+PANEL_TEST_BUILD="$1"; PICTURE_PROBE="$2"; ARTEFACTS="$3"
+. "$(dirname "$0")/gui_lib.sh"
+gui_setup
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
-check() { local what="$1"; shift; if "$@"; then ok "$what"; else fail "$what"; fi; }
+# The page area's place on the screen.
+page_x=$((CONTENT_X + 186)) page_y=$((CONTENT_Y + 328))
 
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-
-# Screen places: the panel content starts at 457,275 and the page area at 186,328 in it.
-content_x=457 content_y=275
-page_x=$((content_x + 186)) page_y=$((content_y + 328))
-
-log=""
-start_panel() { # language, name
-  log="$work/$2.log"
-  rm -f "$work/in.fifo"
-  mkfifo "$work/in.fifo"
-  LANG="$1" LC_ALL= LC_MESSAGES= "$panel" <"$work/in.fifo" >"$log" 2>&1 &
-  panel_pid=$!
-  exec 3>"$work/in.fifo"
-  wait_for_line '^READY' 0 15 >/dev/null || { fail "$2: test build did not come up"; return 1; }
-  # READY comes with the panel; clicks need the window mapped in its place.
-  local win
-  win="$(timeout 10 xdotool search --sync --onlyvisible --pid "$panel_pid" 2>/dev/null | head -n 1)"
-  [ -n "$win" ] || { fail "$2: no visible window"; return 1; }
-  for _ in $(seq 50); do
-    xdotool getwindowgeometry "$win" | grep -q 'Position: 456,240' && break
-    sleep 0.1
-  done
-  sleep 0.5
-}
-
-lines() { wc -l <"$log"; }
-
-wait_for_line() { # regex, lines to skip, seconds -> prints the first match after them
-  local deadline=$((SECONDS + $3)) found
-  while :; do
-    found="$(tail -n +"$(($2 + 1))" "$log" | grep -a -m 1 -E "$1")"
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.05
-  done
-}
-
-send_cmd() { echo "$1" >&3; }
-
-state() { # the panel's state line, fresh
-  local before; before="$(lines)"
-  send_cmd STATE
-  wait_for_line '^STATE ' "$before" 2
-}
-
-field() { # state line, name
-  sed -n "s/.* $2=\([^ ]*\).*/\1/p" <<<"$1"
-}
-
-block_now() { # the 22 settable bytes the panel holds, as 44 hex digits
+block_now() { # the 22 settable bytes the panel holds
   field "$(state)" block | cut -c1-44
 }
 
-set_byte() { # hex, index, value -> hex
-  printf '%s%02X%s' "${1:0:$(($2 * 2))}" "$3" "${1:$(($2 * 2 + 2))}"
+# The device changes its own block; returns once the panel shows <name>=<value>, with
+# the mark before the change so that anything sent back can be seen.
+device_sends() { # block, name, value
+  mark
+  send "PARA $1"
+  wait_state "$2" "$3"
+  current="$1"
 }
 
-click_at() { xdotool mousemove "$1" "$2" click 1; }
-park_mouse() { xdotool mousemove 5 5; sleep 0.3; }
-
-# Clicks and expects exactly the given block (44 hex) to reach the microphone.
-click_sends() { # what, x, y, expected block
-  local before; before="$(lines)"
-  click_at "$2" "$3"
-  local sent
-  if ! sent="$(wait_for_line '^SEND ' "$before" 2)"; then
-    fail "$1: nothing sent"
-    return 1
-  fi
-  sleep 0.15
-  if [ "$(tail -n +"$((before + 1))" "$log" | grep -c '^SEND ')" -ne 1 ]; then
-    fail "$1: more than one block sent"
-  fi
-  if [ "${sent#SEND }" = "$4" ]; then ok "$1 sends $4"; else fail "$1 sent ${sent#SEND } instead of $4"; fi
-  current="$4"
+quit_run() { # run name: the test build quits cleanly
+  gui_stop
+  check "$1 run exits 0" test "$panel_status" -eq 0
+  check "$1 run leaks nothing" leaks_nothing "$out"
+  check "$1 run asserts nothing" asserts_nothing "$out"
 }
-
-# Clicks and expects nothing to be sent.
-click_sends_nothing() { # what, x, y
-  local before; before="$(lines)"
-  click_at "$2" "$3"
-  sleep 0.6
-  check "$1 sends nothing" test "$(tail -n +"$((before + 1))" "$log" | grep -c '^SEND ')" -eq 0
-}
-
-expect_state() { # what, name=value ...
-  local what="$1" line; shift
-  line="$(state)"
-  local pair bad=""
-  for pair in "$@"; do
-    [ "$(field "$line" "${pair%%=*}")" = "${pair#*=}" ] || bad="$bad ${pair%%=*}=$(field "$line" "${pair%%=*}")(want ${pair#*=})"
-  done
-  if [ -z "$bad" ]; then ok "$what"; else fail "$what:$bad"; fi
-}
-
-# The picture at screen points of a screenshot, one path per line.
-shows() { # screenshot, what, expected path, x, y
-  local seen; seen="$("$probe" "$1" "$(($4 + 1))" "$(($5 + 1))")"
-  if [ "$seen" = "$3" ]; then ok "$2 shows $3"; else fail "$2 shows $seen instead of $3"; fi
-}
-
-shot() { park_mouse; import -window root "$artefacts/$1.png"; echo "$artefacts/$1.png"; }
 
 # Controls, in screen pixels.
-nav_x=$((content_x + 13 + 82))
-nav_y() { echo $((content_y + 269 + 48 * $1 + 20)); }
+nav_x=$((CONTENT_X + 13 + 82))
+nav_y() { echo $((CONTENT_Y + 269 + 48 * $1 + 20)); }
 preset_x() { echo $((page_x + 50 + ($1 % 4) * 84)); }
 preset_y() { echo $((page_y + 70 + ($1 / 4) * 43)); }
 eq_folders=(eq MaleBass MaleMidtone MaleTreble FemaleBass FemaleMidtone FemaleTreble Stream Radio Performance Commentary)
@@ -153,6 +63,7 @@ show_page() { # navigation index
   for try in 1 2 3; do
     click_at $nav_x "$(nav_y "$1")"
     park_mouse
+    sleep 0.3
     [ "$(field "$(state)" page)" = "$1" ] && return 0
     echo "note: navigation click $try to page $1 lost"
   done
@@ -160,17 +71,17 @@ show_page() { # navigation index
 }
 
 # ---------------------------------------------------------------- English, no device
-start_panel en_US.UTF-8 en || exit 1
+gui_start en_US.UTF-8 || gui_finish
 show_page 3
 expect_state "EQ page shows from its navigation button" page=3 eqpage=0,1
 click_sends_nothing "a preset while no device is on" "$(($(preset_x 4) + 41))" "$(($(preset_y 4) + 13))"
-s="$(shot eq-en-no-device)"
-shows "$s" "disabled Default preset" "eq/eq/1.png" "$(preset_x 0)" "$(preset_y 0)"
-shows "$s" "disabled level A thumb" "hxslider/th1.png" "$(eq_thumb_x 0)" "$(eq_slider_y 0)"
+shot eq-en-no-device
+shows eq-en-no-device "disabled Default preset" "eq/eq/1.png" "$(preset_x 0)" "$(preset_y 0)"
+shows eq-en-no-device "disabled level A thumb" "hxslider/th1.png" "$(eq_thumb_x 0)" "$(eq_slider_y 0)"
 
 # ---------------------------------------------------------------- EQ page
-send_cmd PLUG
-for _ in $(seq 40); do [ "$(field "$(state)" connection)" = 2 ] && break; sleep 0.1; done
+send PLUG
+wait_state connection 2
 expect_state "device on enables the pages, EQ from the device's block" connection=2 eqpage=1,1 eq=8,8 eqlabels=53%,53% preset=0
 current="$(block_now)"
 
@@ -187,26 +98,22 @@ for step in "0 15 100%" "0 1 6%" "0 7 46%" "1 14 93%" "1 0 0%" "1 3 20%"; do
     "$(set_byte "$current" $((slider + 1)) "$value")"
 done
 expect_state "EQ levels and labels after the clicks" eq=7,3 eqlabels=46%,20%
-s="$(shot eq-en)"
-shows "$s" "lit Default preset" "eq/eq/4.png" "$(preset_x 0)" "$(preset_y 0)"
-shows "$s" "unlit Stream preset" "eq/Stream/2.png" "$(preset_x 7)" "$(preset_y 7)"
-shows "$s" "level A thumb at 7" "hxslider/th2.png" "$(eq_thumb_x 7)" "$(eq_slider_y 0)"
-shows "$s" "level B thumb at 3" "hxslider/th2.png" "$(eq_thumb_x 3)" "$(eq_slider_y 1)"
-shows "$s" "EQ page background" "PANEL/eq.jpg" "$page_x" "$page_y"
+shot eq-en
+shows eq-en "lit Default preset" "eq/eq/4.png" "$(preset_x 0)" "$(preset_y 0)"
+shows eq-en "unlit Stream preset" "eq/Stream/2.png" "$(preset_x 7)" "$(preset_y 7)"
+shows eq-en "level A thumb at 7" "hxslider/th2.png" "$(eq_thumb_x 7)" "$(eq_slider_y 0)"
+shows eq-en "level B thumb at 3" "hxslider/th2.png" "$(eq_thumb_x 3)" "$(eq_slider_y 1)"
+shows eq-en "EQ page background" "PANEL/eq.jpg" "$page_x" "$page_y"
 
 # The device changes its own block: the controls follow and nothing is sent back.
-before="$(lines)"
-device_block="$(set_byte "$(set_byte "$(set_byte "$current" 1 12)" 2 5)" 21 8)"
-send_cmd "PARA $device_block"
-for _ in $(seq 40); do [ "$(field "$(state)" preset)" = 8 ] && break; sleep 0.05; done
+device_sends "$(set_byte "$(set_byte "$(set_byte "$current" 1 12)" 2 5)" 21 8)" preset 8
 expect_state "a device block moves the EQ controls" eq=12,5 eqlabels=80%,33% preset=8
-check "a device block is not sent back" test "$(tail -n +"$((before + 1))" "$log" | grep -c '^SEND ')" -eq 0
-current="$device_block"
-s="$(shot eq-en-device-block)"
-shows "$s" "Radio lit by the device" "eq/Radio/4.png" "$(preset_x 8)" "$(preset_y 8)"
-shows "$s" "Default no longer lit" "eq/eq/2.png" "$(preset_x 0)" "$(preset_y 0)"
-shows "$s" "level A thumb at 12" "hxslider/th2.png" "$(eq_thumb_x 12)" "$(eq_slider_y 0)"
-shows "$s" "level B thumb at 5" "hxslider/th2.png" "$(eq_thumb_x 5)" "$(eq_slider_y 1)"
+check "a device block is not sent back" sent_nothing_since_mark
+shot eq-en-device-block
+shows eq-en-device-block "Radio lit by the device" "eq/Radio/4.png" "$(preset_x 8)" "$(preset_y 8)"
+shows eq-en-device-block "Default no longer lit" "eq/eq/2.png" "$(preset_x 0)" "$(preset_y 0)"
+shows eq-en-device-block "level A thumb at 12" "hxslider/th2.png" "$(eq_thumb_x 12)" "$(eq_slider_y 0)"
+shows eq-en-device-block "level B thumb at 5" "hxslider/th2.png" "$(eq_thumb_x 5)" "$(eq_slider_y 1)"
 
 # ---------------------------------------------------------------- light page
 show_page 2
@@ -221,9 +128,9 @@ mode_click 3
 expect_state "Cycle disables colours and brightness, keeps Purple" light=3 colours=32 colourson=0 brightnesson=0
 mode_click 0
 expect_state "off likewise" light=0 colours=32 colourson=0 brightnesson=0
-s="$(shot led-en-off)"
-shows "$s" "disabled Purple still lit" "RGBLight/Purple/1.png" "$(colour_x 5)" "$colour_y"
-shows "$s" "disabled brightness thumb" "volBIGsliser/th1.png" "$(bright_thumb_x 7)" "$bright_slider_y"
+shot led-en-off
+shows led-en-off "disabled Purple still lit" "RGBLight/Purple/1.png" "$(colour_x 5)" "$colour_y"
+shows led-en-off "disabled brightness thumb" "volBIGsliser/th1.png" "$(bright_thumb_x 7)" "$bright_slider_y"
 mode_click 1
 expect_state "on shows the single colour" light=1 colours=32 colourson=1 brightnesson=1
 click_sends_nothing "the lit light mode again" "$(($(mode_x 1) + 37))" "$((mode_y + 37))"
@@ -251,78 +158,56 @@ for step in "0 12%" "3 50%" "7 100%"; do
   click_sends "brightness $value" "$(bright_value_x "$value")" "$((bright_slider_y + 6))" "$(set_byte "$current" 19 "$value")"
   expect_state "brightness label at $value" brightness="$value" brightnesslabel="$label"
 done
-s="$(shot led-en)"
-shows "$s" "lit Breath mode" "RGBLight/Breath/4.png" "$(mode_x 2)" "$mode_y"
-shows "$s" "unlit on mode" "RGBLight/on/2.png" "$(mode_x 1)" "$mode_y"
-shows "$s" "lit White" "RGBLight/White/4.png" "$(colour_x 0)" "$colour_y"
-shows "$s" "unlit Red" "RGBLight/Red/2.png" "$(colour_x 6)" "$colour_y"
-shows "$s" "brightness thumb at 7" "volBIGsliser/th2.png" "$(bright_thumb_x 7)" "$bright_slider_y"
-shows "$s" "light page background" "PANEL/led.jpg" "$page_x" "$page_y"
+shot led-en
+shows led-en "lit Breath mode" "RGBLight/Breath/4.png" "$(mode_x 2)" "$mode_y"
+shows led-en "unlit on mode" "RGBLight/on/2.png" "$(mode_x 1)" "$mode_y"
+shows led-en "lit White" "RGBLight/White/4.png" "$(colour_x 0)" "$colour_y"
+shows led-en "unlit Red" "RGBLight/Red/2.png" "$(colour_x 6)" "$colour_y"
+shows led-en "brightness thumb at 7" "volBIGsliser/th2.png" "$(bright_thumb_x 7)" "$bright_slider_y"
+shows led-en "light page background" "PANEL/led.jpg" "$page_x" "$page_y"
 
-before="$(lines)"
-device_block="$(set_byte "$(set_byte "$(set_byte "$(set_byte "$current" 16 3)" 17 8)" 18 $((0x10)))" 19 2)"
-send_cmd "PARA $device_block"
-for _ in $(seq 40); do [ "$(field "$(state)" light)" = 3 ] && break; sleep 0.05; done
+device_sends "$(set_byte "$(set_byte "$(set_byte "$(set_byte "$current" 16 3)" 17 8)" 18 $((0x10)))" 19 2)" light 3
 expect_state "a device block moves the light controls" light=3 colours=128 colourson=0 brightness=2 brightnesslabel=37% brightnesson=0
-check "a device block is not sent back" test "$(tail -n +"$((before + 1))" "$log" | grep -c '^SEND ')" -eq 0
-current="$device_block"
-s="$(shot led-en-device-block)"
-shows "$s" "Cycle lit by the device" "RGBLight/Cycle/4.png" "$(mode_x 3)" "$mode_y"
-shows "$s" "Orange lit, disabled" "RGBLight/Orange/1.png" "$(colour_x 7)" "$colour_y"
-shows "$s" "brightness thumb at 2, disabled" "volBIGsliser/th1.png" "$(bright_thumb_x 2)" "$bright_slider_y"
+check "a device block is not sent back" sent_nothing_since_mark
+shot led-en-device-block
+shows led-en-device-block "Cycle lit by the device" "RGBLight/Cycle/4.png" "$(mode_x 3)" "$mode_y"
+shows led-en-device-block "Orange lit, disabled" "RGBLight/Orange/1.png" "$(colour_x 7)" "$colour_y"
+shows led-en-device-block "brightness thumb at 2, disabled" "volBIGsliser/th1.png" "$(bright_thumb_x 2)" "$bright_slider_y"
 
-device_block="$(set_byte "$device_block" 16 2)"
-send_cmd "PARA $device_block"
-for _ in $(seq 40); do [ "$(field "$(state)" light)" = 2 ] && break; sleep 0.05; done
+device_sends "$(set_byte "$current" 16 2)" light 2
 expect_state "a device Breath block shows its set" light=2 colours=16 colourson=1 brightnesson=1
-current="$device_block"
 
 # Unplugged, the pages can be browsed but not used.
-send_cmd UNPLUG
-for _ in $(seq 40); do [ "$(field "$(state)" connection)" = 0 ] && break; sleep 0.1; done
+send UNPLUG
+wait_state connection 0
 expect_state "unplugging disables both pages" eqpage=0,0 ledpage=0,1
 click_sends_nothing "a light mode while unplugged" "$(($(mode_x 1) + 37))" "$((mode_y + 37))"
-s="$(shot led-en-unplugged)"
-shows "$s" "disabled off button" "RGBLight/off/1.png" "$(mode_x 0)" "$mode_y"
+shot led-en-unplugged
+shows led-en-unplugged "disabled off button" "RGBLight/off/1.png" "$(mode_x 0)" "$mode_y"
 
-send_cmd QUIT
-wait "$panel_pid"
-check "English run exits 0" test $? -eq 0
-check "English run leaks nothing" bash -c "! grep -q 'Leaked objects' '$log'"
-check "English run asserts nothing" bash -c "! grep -q 'JUCE Assertion failure' '$log'"
-exec 3>&-
+quit_run English
 
 # ---------------------------------------------------------------- Chinese
-start_panel zh_CN.UTF-8 zh || exit 1
-send_cmd PLUG
-for _ in $(seq 40); do [ "$(field "$(state)" connection)" = 2 ] && break; sleep 0.1; done
+gui_start zh_CN.UTF-8 || gui_finish
+send PLUG
+wait_state connection 2
 show_page 3
 expect_state "Chinese EQ page" page=3 eqpage=1,1 preset=0
 current="$(block_now)"
 click_sends "Chinese preset Stream" "$(($(preset_x 7) + 41))" "$(($(preset_y 7) + 13))" "$(set_byte "$current" 21 7)"
-zh_eq="$(shot eq-zh)"
-shows "$zh_eq" "Chinese lit Stream" "eq/Stream/4.png" "$(preset_x 7)" "$(preset_y 7)"
+shot eq-zh
+shows eq-zh "Chinese lit Stream" "eq/Stream/4.png" "$(preset_x 7)" "$(preset_y 7)"
 show_page 2
 click_sends "Chinese light mode Breath" "$(($(mode_x 2) + 37))" "$((mode_y + 37))" "$(set_byte "$current" 16 2)"
-zh_led="$(shot led-zh)"
-shows "$zh_led" "Chinese lit Breath" "RGBLight/Breath/4.png" "$(mode_x 2)" "$mode_y"
+shot led-zh
+shows led-zh "Chinese lit Breath" "RGBLight/Breath/4.png" "$(mode_x 2)" "$mode_y"
 
 # The same picture of the other language carries another marker.
-pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
-check "EQ pictures differ by language" test "$(pixel "$zh_eq" $(($(preset_x 1) + 1)) $(($(preset_y 1) + 1)))" != \
-  "$(pixel "$artefacts/eq-en.png" $(($(preset_x 1) + 1)) $(($(preset_y 1) + 1)))"
-check "light pictures differ by language" test "$(pixel "$zh_led" $(($(mode_x 0) + 1)) $((mode_y + 1)))" != \
-  "$(pixel "$artefacts/led-en.png" $(($(mode_x 0) + 1)) $((mode_y + 1)))"
+pixel() { convert "$(shot_file "$1")" -format "%[pixel:p{$2,$3}]" info:; }
+check "EQ pictures differ by language" test "$(pixel eq-zh $(($(preset_x 1) + 1)) $(($(preset_y 1) + 1)))" != \
+  "$(pixel eq-en $(($(preset_x 1) + 1)) $(($(preset_y 1) + 1)))"
+check "light pictures differ by language" test "$(pixel led-zh $(($(mode_x 0) + 1)) $((mode_y + 1)))" != \
+  "$(pixel led-en $(($(mode_x 0) + 1)) $((mode_y + 1)))"
 
-send_cmd QUIT
-wait "$panel_pid"
-check "Chinese run exits 0" test $? -eq 0
-check "Chinese run leaks nothing" bash -c "! grep -q 'Leaked objects' '$log'"
-check "Chinese run asserts nothing" bash -c "! grep -q 'JUCE Assertion failure' '$log'"
-
-if [ $failures -ne 0 ]; then
-  for f in "$work"/*.log; do echo "--- $f"; grep -a -v BadAtom "$f" | grep -a -v '^STATE' | tail -n 15; done
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all EQ and light page checks passed"
+quit_run Chinese
+gui_finish "EQ and light page"

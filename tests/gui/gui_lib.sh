@@ -1,16 +1,32 @@
-# Shared helpers for the GUI scripts: start the panel's test build under the current
-# DISPLAY, send it commands, wait for its output, click in its content, look at pictures.
-# Source this file; set PANEL_TEST_BUILD, PICTURE_PROBE and ARTEFACTS first.
+# Shared helpers for the GUI scripts, which run under Xvfb (1920x1080) and are sourced
+# by them. The first part serves any panel program: checks, a private home, starting,
+# finding its window, waiting for its exit, screenshots. The second part drives the
+# panel's test build through its standard input and output.
+# Set ARTEFACTS before gui_setup; for the test build also PANEL_TEST_BUILD and
+# PICTURE_PROBE.
+
+# ------------------------------------------------------------------------ checks
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() { local what="$1"; shift; if "$@"; then echo "ok: $what"; else fail "$what"; fi; }
+ok() { echo "ok: $*"; }
+# check <what> <command...>: the command's success is the check's
+check() { local what="$1"; shift; if "$@"; then ok "$what"; else fail "$what"; fi; }
 
-# The narrow window centred on the 1920x1080 screen; its content starts below the
-# 34-pixel title bar inside a 1-pixel border.
-CONTENT_X=457
-CONTENT_Y=275
+leaks_nothing() { ! grep -a -q 'Leaked objects' "$1"; }
+asserts_nothing() { ! grep -a -q 'JUCE Assertion failure' "$1"; }
 
+# ------------------------------------------------------------------------ any panel
+
+# The narrow window is centred on the screen; its content starts below the 34-pixel
+# title bar inside a 1-pixel border.
+WINDOW_X=456
+WINDOW_Y=240
+CONTENT_X=$((WINDOW_X + 1))
+CONTENT_Y=$((WINDOW_Y + 35))
+
+# A private home and XDG folders, so that no run sees another's settings; they and the
+# running panel go when the script ends.
 gui_setup() {
   work="$(mktemp -d)"
   export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
@@ -18,62 +34,181 @@ gui_setup() {
   trap 'gui_stop; rm -rf "$work"' EXIT
 }
 
-# gui_start <language> [test build options...]
+# launch <input> <language> <log> <program> [args...]: the program in the background
+# under that language alone (no LC_ALL or LC_MESSAGES to override it); pid in $panel_pid.
+launch() {
+  local input="$1" language="$2" log="$3"; shift 3
+  LANG="$language" LC_ALL= LC_MESSAGES= "$@" <"$input" >"$log" 2>&1 &
+  panel_pid=$!
+}
+
+# find_window <xdotool search options...>: the first visible window that matches,
+# waiting up to 10 s for it to be mapped.
+find_window() { timeout 10 xdotool search --sync --onlyvisible "$@" 2>/dev/null | head -n 1; }
+window_named() { find_window --name "^$1\$"; }
+
+geometry_of() { # window id -> "x,y wxh"
+  xdotool getwindowgeometry "$1" | awk '/Position/ {p=$2} /Geometry/ {g=$2} END {print p " " g}'
+}
+
+# A window is mapped before the panel has moved it to the centre; clicks need it there.
+wait_window_in_place() { # window id
+  local _
+  for _ in $(seq 50); do
+    [[ "$(geometry_of "$1")" == "$WINDOW_X,$WINDOW_Y "* ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_for_exit() { # pid, seconds
+  local deadline=$((SECONDS + $2))
+  while kill -0 "$1" 2>/dev/null; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.1
+  done
+  return 0
+}
+
+# gui_stop: the panel started last quits as a user would ask it to (QUIT on the test
+# build's input, SIGTERM for the real panel); one that hangs is killed. Its exit status
+# goes to $panel_status.
+gui_stop() {
+  panel_status=""
+  [ -n "${panel_pid:-}" ] || return 0
+  # Only a job the shell has not reaped yet: a waited-for pid may belong to another process.
+  if jobs -p | grep -qx "$panel_pid" && kill -0 "$panel_pid" 2>/dev/null; then
+    # In a subshell: a write to an input nobody reads any more must not end the script.
+    if [ -n "${panel_input_open:-}" ]; then (echo QUIT >&7) 2>/dev/null; else kill -TERM "$panel_pid"; fi
+    wait_for_exit "$panel_pid" 10 || kill -KILL "$panel_pid" 2>/dev/null
+  fi
+  wait "$panel_pid" 2>/dev/null
+  panel_status=$?
+  panel_pid=""
+  if [ -n "${panel_input_open:-}" ]; then exec 7>&-; panel_input_open=""; fi
+}
+
+click_in_window() { # window, x, y
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep 0.5
+}
+
+click_at() { xdotool mousemove "$1" "$2" click 1; } # screen x, y
+# The pointer leaves the window, so that no picture shows its mouse-over state.
+park_mouse() { xdotool mousemove 5 5; }
+
+# shot <name>: the whole screen to <artefacts>/<name>.png, with the pointer out of the way.
+shot() { park_mouse; sleep 0.3; import -window root "$(shot_file "$1")"; }
+shot_file() { echo "$ARTEFACTS/$1.png"; }
+
+# gui_finish [what]: stops the panel and ends the script with the verdict; on failure the
+# tail of every run's output, without the X and device chatter and state lines.
+gui_finish() {
+  gui_stop
+  if [ $failures -ne 0 ]; then
+    local log
+    for log in "$work"/*.log; do
+      echo "--- $(basename "$log")"
+      grep -a -v -E 'BadAtom|^MFI|^dataPacket|^STATE ' "$log" | tail -n 30
+    done
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  echo "all ${1:+$1 }checks passed"
+}
+
+# ------------------------------------------------------------------------ the test build
+
+# gui_start <language> [test build options...]: returns once the window is up in its
+# place; the build's output goes to $out.
 gui_start() {
   local language="$1"; shift
   rm -f "$work/in"; mkfifo "$work/in"
-  out="$work/out-$RANDOM.log"
+  runs=$((${runs:-0} + 1))
+  out="$work/run-$runs.log"
   seen=0
-  LANG="$language" LC_ALL= LC_MESSAGES= "$PANEL_TEST_BUILD" "$@" <"$work/in" >"$out" 2>&1 &
-  panel_pid=$!
+  launch "$work/in" "$language" "$out" "$PANEL_TEST_BUILD" "$@"
   exec 7>"$work/in"
-  wait_for '^READY$' 10 || fail "test build did not start"
-  sleep 0.3
-}
-
-gui_stop() {
-  if [ -n "${panel_pid:-}" ] && kill -0 "$panel_pid" 2>/dev/null; then
-    echo QUIT >&7 2>/dev/null
-    local deadline=$((SECONDS + 5))
-    while kill -0 "$panel_pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
-    kill "$panel_pid" 2>/dev/null
-    wait "$panel_pid" 2>/dev/null
-  fi
-  exec 7>&- 2>/dev/null
-  panel_pid=""
+  panel_input_open=1
+  wait_for '^READY$' 15 || { fail "test build did not start"; return 1; }
+  # READY comes with the window, not with the window mapped in its place.
+  local win; win="$(find_window --pid "$panel_pid")"
+  [ -n "$win" ] || { fail "test build shows no window"; return 1; }
+  wait_window_in_place "$win" || { fail "test build window not at $WINDOW_X,$WINDOW_Y"; return 1; }
+  sleep 0.5
 }
 
 send() { echo "$*" >&7; }
 
 # Lines seen so far; wait_for looks only at lines after the last mark.
 mark() { seen=$(wc -l <"$out"); }
-mark_reset() { seen=0; }
 
 # wait_for <regex> <seconds>: the first new matching line goes to $line.
 wait_for() {
   local deadline=$((SECONDS + $2))
   while [ $SECONDS -le $deadline ]; do
-    line=$(tail -n +"$(( ${seen:-0} + 1 ))" "$out" | grep -m 1 -E "$1")
+    line=$(tail -n +"$(( ${seen:-0} + 1 ))" "$out" | grep -a -m 1 -E "$1")
     if [ -n "$line" ]; then mark; return 0; fi
     sleep 0.05
   done
   return 1
 }
 
-# click <x> <y> in left_panel coordinates; the pointer then leaves the window so that
-# no picture shows its mouse-over state.
-click() {
-  xdotool mousemove $((CONTENT_X + $1)) $((CONTENT_Y + $2)) click 1
-  xdotool mousemove 5 5
+count_since() { # line count, regex -> matching lines after that many
+  tail -n +"$(($1 + 1))" "$out" | grep -a -c -E "$2"
+}
+sent_nothing_since_mark() { [ "$(count_since "$seen" '^SEND ')" -eq 0 ]; }
+
+# The panel's state line, fresh. Called in $( ), so its mark stays there.
+state() {
+  mark
+  send STATE
+  wait_for '^STATE ' 3 && echo "$line"
 }
 
-shot() { import -window root "$ARTEFACTS/$1.png"; }
+field() { # state line, name
+  sed -n "s/.* $2=\([^ ]*\).*/\1/p" <<<"$1"
+}
 
-# picture_at <screenshot> <x> <y>: the picture whose marker sits at that left_panel point
-picture_at() { "$PICTURE_PROBE" "$ARTEFACTS/$1.png" $((CONTENT_X + $2 + 1)) $((CONTENT_Y + $3 + 1)); }
+wait_state() { # name, value: up to 5 s for the state to show it
+  local deadline=$((SECONDS + 5))
+  until [ "$(field "$(state)" "$1")" = "$2" ]; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.05
+  done
+}
 
-# byte_of <44 hex digits> <index>
-byte_of() { echo $((16#${1:$(($2 * 2)):2})); }
+expect_state() { # what, name=value ...
+  local what="$1" now pair bad=""; shift
+  now="$(state)"
+  for pair in "$@"; do
+    [ "$(field "$now" "${pair%%=*}")" = "${pair#*=}" ] || bad="$bad ${pair%%=*}=$(field "$now" "${pair%%=*}")(want ${pair#*=})"
+  done
+  if [ -z "$bad" ]; then ok "$what"; else fail "$what:$bad"; fi
+}
+
+# click <x> <y> in left_panel coordinates, then the pointer leaves the window.
+click() {
+  click_at $((CONTENT_X + $1)) $((CONTENT_Y + $2))
+  park_mouse
+}
+
+# Picture markers sit one pixel inside a picture's top-left corner.
+# picture_on_screen <shot> <x> <y>: the picture whose corner is at that screen point
+picture_on_screen() { "$PICTURE_PROBE" "$(shot_file "$1")" $(($2 + 1)) $(($3 + 1)); }
+# picture_at <shot> <x> <y>: the same at a left_panel point
+picture_at() { picture_on_screen "$1" $((CONTENT_X + $2)) $((CONTENT_Y + $3)); }
+
+shows() { # shot, what, expected picture, screen x, y
+  local found; found="$(picture_on_screen "$1" "$4" "$5")"
+  if [ "$found" = "$3" ]; then ok "$2 shows $3"; else fail "$2 shows $found instead of $3"; fi
+}
+
+# Blocks are 44 hex digits, the 22 settable bytes.
+byte_of() { echo $((16#${1:$(($2 * 2)):2})); } # block, index
+set_byte() { # block, index, value -> block
+  printf '%s%02X%s' "${1:0:$(($2 * 2))}" "$3" "${1:$(($2 * 2 + 2))}"
+}
 
 # expect_send <what> <index> <value>: the next block the microphone receives has it
 expect_send() {
@@ -86,14 +221,29 @@ expect_send() {
 }
 
 expect_no_send() {
-  if wait_for '^SEND ' 1; then fail "$1 sent ${line}"; else echo "ok: $1 sends nothing"; fi
+  if wait_for '^SEND ' 1; then fail "$1 sent ${line}"; else ok "$1 sends nothing"; fi
 }
 
-gui_finish() {
-  gui_stop
-  if [ $failures -ne 0 ]; then
-    echo "--- last output"; grep -v -E 'BadAtom|^MFI|^dataPacket' "$out" | tail -n 40
-    exit 1
+# click_sends <what> <screen x> <y> <block>: the click sends exactly that one block; it
+# becomes $current.
+click_sends() {
+  mark
+  local before=$seen
+  click_at "$2" "$3"
+  if ! wait_for '^SEND ' 2; then
+    fail "$1: nothing sent"
+    return 1
   fi
-  echo "all checks passed"
+  local sent="${line#SEND }"
+  sleep 0.15
+  [ "$(count_since "$before" '^SEND ')" -eq 1 ] || fail "$1: more than one block sent"
+  if [ "$sent" = "$4" ]; then ok "$1 sends $4"; else fail "$1 sent $sent instead of $4"; fi
+  current="$4"
+}
+
+click_sends_nothing() { # what, screen x, y
+  mark
+  click_at "$2" "$3"
+  sleep 0.6
+  check "$1 sends nothing" sent_nothing_since_mark
 }

@@ -83,8 +83,7 @@ wait_for '^ENV 2$' 3 || fail "receiver pairing sent no environment command"
 para="00${last_send:2:4}07${last_send:8}"
 send PARA "$para"
 sleep 0.6
-send STATE
-wait_for '^STATE ' 3 || fail "no state"
+line="$(state)" || fail "no state"
 check "device change moves slider 1 to 7" bash -c "[[ '$line' == *'levels=7,'* && '$line' == *'labels=87%,'* ]]"
 
 send UNPLUG
@@ -93,7 +92,7 @@ sleep 0.4
 shot 05-unplugged
 check "status back to not connected" test "$(picture_at 05-unplugged 20 226)" = "PANEL/noconnect.png"
 check "mute buttons disabled again" test "$(picture_at 05-unplugged 247 304)" = "laba/1.png"
-send STATE; wait_for '^STATE ' 3
+line="$(state)"
 check "controls disabled after unplug" bash -c "[[ '$line' == *' enabled=0 '* ]]"
 
 # The recording page's button; the number is remembered across a restart.
@@ -104,7 +103,7 @@ check "set.ini keeps page 1" grep -q $'mode=1\r' "$XDG_DATA_HOME/com.olvanq.pane
 gui_start en_US.UTF-8
 shot 06-restart
 check "restart shows the recording page's button lit" test "$(picture_at 06-restart 13 317)" = "Navigation/rec/4.png"
-send STATE; wait_for '^STATE ' 3
+line="$(state)"
 check "restart selects page 1" bash -c "[[ '$line' == *' page=1 '* ]]"
 
 gui_finish

@@ -3,54 +3,22 @@
 # quitting by the close button and by SIGINT. Run by CTest inside xvfb-run (1920x1080).
 # Usage: panel_start_quit.sh <panel executable> <artefact folder>
 set -uo pipefail
-panel="$1"
-artefacts="$2"
-mkdir -p "$artefacts"
-work="$(mktemp -d)"
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() { local what="$1"; shift; if "$@"; then echo "ok: $what"; else fail "$what"; fi; }
-
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+panel="$1"; ARTEFACTS="$2"
+. "$(dirname "$0")/gui_lib.sh"
+gui_setup
 settings="$XDG_CONFIG_HOME/olvanqPanel/olvanqPanel.settings"
 
-start_panel() { # language, log file
-  LANG="$1" LC_ALL= LC_MESSAGES= "$panel" >"$2" 2>&1 &
-  panel_pid=$!
-}
-
-window_of() { # name
-  timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
-}
-
-geometry_of() { # window id -> "x,y wxh"
-  xdotool getwindowgeometry "$1" | awk '/Position/ {p=$2} /Geometry/ {g=$2} END {print p " " g}'
-}
-
-wait_for_exit() { # pid, seconds
-  local deadline=$((SECONDS + $2))
-  while kill -0 "$1" 2>/dev/null; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.1
-  done
-  return 0
-}
-
-click_in_window() { # window, x, y
-  xdotool mousemove --window "$1" "$2" "$3" click 1
-  sleep 0.5
+start_panel() { # language, log name
+  launch /dev/null "$1" "$work/$2.log" "$panel"
 }
 
 # English start: window, size and place, first-run files.
-start_panel en_US.UTF-8 "$work/en.log"
-win="$(window_of olvanqPanel)"
+start_panel en_US.UTF-8 en
+win="$(window_named olvanqPanel)"
 check "English window appears as olvanqPanel" test -n "$win"
 check "narrow window 1008x600 centred" test "$(geometry_of "$win")" = "456,240 1008x600"
 sleep 0.5
-import -window root "$artefacts/start-en-narrow.png"
+shot start-en-narrow
 set_ini="$XDG_DATA_HOME/com.olvanq.panel/setting/set.ini"
 check "set.ini copied on first start with CR LF line ends" \
   cmp -s "$set_ini" <(printf '[sset]\r\nmode=128\r\ntexiaoVol=50\r\ntexiaofast=0\r\n[pset]\r\nauto_debug=0\r\n')
@@ -59,7 +27,7 @@ check "wav and sound folders created" test -d "$XDG_DATA_HOME/com.olvanq.panel/w
 # The wide switch sits in the second title-bar slot, at the left end.
 click_in_window "$win" 50 18
 check "wide switch gives 1390x600 centred" test "$(geometry_of "$win")" = "265,240 1390x600"
-import -window root "$artefacts/start-en-wide.png"
+shot start-en-wide
 click_in_window "$win" 50 18
 check "second press gives 1008x600 centred again" test "$(geometry_of "$win")" = "456,240 1008x600"
 
@@ -73,27 +41,27 @@ click_in_window "$win" 20 18
 check "close button quits within 2 s" wait_for_exit "$panel_pid" 2
 wait "$panel_pid"
 check "exit status 0 after close" test $? -eq 0
-check "nothing leaked" bash -c "! grep -q 'Leaked objects' '$work/en.log'"
+check "nothing leaked" leaks_nothing "$work/en.log"
 check "mainWindowPos stored" grep -q 'name="mainWindowPos" val="456 240 1008 600' "$settings"
 
 # Chinese start: the window carries the Chinese name; SIGINT quits cleanly too.
 rm -f "$settings"
-start_panel zh_CN.UTF-8 "$work/zh.log"
-win="$(window_of "$(printf '\xe6\xac\xa7\xe6\xa2\xb5\xe5\x85\x8b\xe6\x8e\xa7\xe5\x88\xb6\xe9\x9d\xa2\xe6\x9d\xbf')")"
+start_panel zh_CN.UTF-8 zh
+win="$(window_named "$(printf '\xe6\xac\xa7\xe6\xa2\xb5\xe5\x85\x8b\xe6\x8e\xa7\xe5\x88\xb6\xe9\x9d\xa2\xe6\x9d\xbf')")"
 check "Chinese window appears under the Chinese name" test -n "$win"
 sleep 0.5
-import -window root "$artefacts/start-zh-narrow.png"
+shot start-zh-narrow
 kill -INT "$panel_pid"
 check "SIGINT quits within 2 s" wait_for_exit "$panel_pid" 2
 wait "$panel_pid"
 check "exit status 0 after SIGINT" test $? -eq 0
 check "mainWindowPos stored after SIGINT" grep -q 'mainWindowPos' "$settings"
-check "nothing leaked (zh)" bash -c "! grep -q 'Leaked objects' '$work/zh.log'"
+check "nothing leaked (zh)" leaks_nothing "$work/zh.log"
 
 # SIGTERM (a logout) shuts down in order too.
 rm -f "$settings"
-start_panel en_US.UTF-8 "$work/term.log"
-win="$(window_of olvanqPanel)"
+start_panel en_US.UTF-8 term
+win="$(window_named olvanqPanel)"
 check "panel up again" test -n "$win"
 kill -TERM "$panel_pid"
 check "SIGTERM quits within 2 s" wait_for_exit "$panel_pid" 2
@@ -101,9 +69,4 @@ wait "$panel_pid"
 check "exit status 0 after SIGTERM" test $? -eq 0
 check "mainWindowPos stored after SIGTERM" grep -q 'mainWindowPos' "$settings"
 
-if [ $failures -ne 0 ]; then
-  echo "--- en.log"; grep -v BadAtom "$work/en.log" | tail -n 20
-  echo "--- zh.log"; grep -v BadAtom "$work/zh.log" | tail -n 20
-  exit 1
-fi
-echo "all panel start/quit checks passed"
+gui_finish "panel start/quit"
