@@ -148,11 +148,10 @@ void HidNotifier::HidDeviceAdded (hid::HidDeviceId device)
 
     std::weak_ptr<bool> token = aliveToken;
     const auto result = manager->openDevice (device, hid::HidOpenOption::exclusive,
-                                             [this, token, device] (const std::uint8_t* report, int length)
-    {
-        if (auto alive = token.lock(); alive != nullptr && *alive)
-            InputReportCallback (device, report, length);
-    });
+                                             [this, token, device] (const std::uint8_t* report, int length) {
+                                                 if (auto alive = token.lock(); alive != nullptr && *alive)
+                                                     InputReportCallback (device, report, length);
+                                             });
 
     if (result != hid::kHidSuccess && result != hid::kHidExclusiveAccess)
     {
@@ -225,8 +224,7 @@ void HidNotifier::InputReportCallback (hid::HidDeviceId sender, const std::uint8
     // callback. The closure holds its own bytes and reaches the notifier only
     // while it lives and the sender is still its device.
     std::weak_ptr<bool> token = aliveToken;
-    poster ([this, token, sender, copy, copied]
-    {
+    poster ([this, token, sender, copy, copied] {
         const auto alive = token.lock();
         if (alive == nullptr || ! *alive || sender != currentDevice || dataCallback == nullptr)
             return;

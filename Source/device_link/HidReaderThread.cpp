@@ -34,8 +34,7 @@ HidLibraryServices withDefaults (HidLibraryServices services)
     if (! services.makeTimer)
         services.makeTimer = [] { return makeJuceHidTickTimer(); };
     if (! services.writeOutput)
-        services.writeOutput = [] (const char* text)
-        {
+        services.writeOutput = [] (const char* text) {
             std::fputs (text, stdout);
             std::fflush (stdout);
         };
@@ -244,8 +243,7 @@ void onHidDataFromIOKit (const std::uint8_t* data, std::int32_t length, void*)
     std::copy_n (data, length, copy.begin());
     const auto generation = reader->connectionGeneration;
 
-    reader->post ([copy, length, generation]
-    {
+    reader->post ([copy, length, generation] {
         // Only into the same object and connection it came from: never into a
         // library closed meanwhile, nor into an engine that has been reset.
         auto* current = s_reader;
@@ -289,7 +287,7 @@ void hid_SendPending (HidReaderThread* reader)
     }
 
     hid_SetTimerPeriod (reader, reader->engine.GetFastFlag() == 1 ? HidReaderThread::kStartupPeriodMs
-                                                                 : HidReaderThread::kIdlePeriodMs);
+                                                                  : HidReaderThread::kIdlePeriodMs);
 }
 
 void hid_SetTimerPeriod (HidReaderThread* reader, int periodMs)

@@ -36,10 +36,10 @@ using EqSection = std::array<std::uint8_t, kEqSectionSize>;
 
 // Copies N bytes from raw memory into a block (for callers holding plain buffers).
 template <std::size_t N>
-std::array<std::uint8_t, N> BlockFrom(const std::uint8_t* bytes)
+std::array<std::uint8_t, N> BlockFrom (const std::uint8_t* bytes)
 {
-    std::array<std::uint8_t, N> block{};
-    std::memcpy(block.data(), bytes, N);
+    std::array<std::uint8_t, N> block {};
+    std::memcpy (block.data(), bytes, N);
     return block;
 }
 
@@ -71,11 +71,11 @@ constexpr int kBrightness = 19;        // 0-7
 constexpr int kPresetSwitch2 = 20;     // 0/1, custom preset page
 constexpr int kEqPreset = 21;          // 0-10
 // Status bytes (reported by the device, never sent)
-constexpr int kBattery = 22;           // battery value - 200, low 8 bits
-constexpr int kCharge = 23;            // charge byte + 1
-constexpr int kTransmitterState = 24;  // 0 closed, 1 working, 2 pairing
-constexpr int kReceiverState = 25;     // 0 not connected, 1 connected, 2 pairing
-constexpr int kWirelessLink = 26;      // 1 up, 0 down
+constexpr int kBattery = 22;          // battery value - 200, low 8 bits
+constexpr int kCharge = 23;           // charge byte + 1
+constexpr int kTransmitterState = 24; // 0 closed, 1 working, 2 pairing
+constexpr int kReceiverState = 25;    // 0 not connected, 1 connected, 2 pairing
+constexpr int kWirelessLink = 26;     // 1 up, 0 down
 } // namespace ui_para
 
 // Largest value `ValidateAdvancedBlock` accepts per byte; byte 18 instead must not be 0
@@ -96,11 +96,11 @@ constexpr int kRebOffset = 26;
 constexpr int kEchoOffset = 66;
 
 // P37Mic
-constexpr int kFxVol = 0;     // signed 8, -127..127 (-128 refused)
-constexpr int kFxDirect = 1;  // 0..100
-constexpr int kMicBand0 = 2;  // three 8-byte bands at 2, 10, 18
+constexpr int kFxVol = 0;    // signed 8, -127..127 (-128 refused)
+constexpr int kFxDirect = 1; // 0..100
+constexpr int kMicBand0 = 2; // three 8-byte bands at 2, 10, 18
 constexpr int kMicBandSize = 8;
-inline constexpr int MicBand(int k) { return kMicBand0 + kMicBandSize * k; }
+inline constexpr int MicBand (int k) { return kMicBand0 + kMicBandSize * k; }
 // Offsets inside a microphone band
 constexpr int kBandEnable = 0; // 0..1
 constexpr int kBandType = 1;   // 4..6
@@ -124,10 +124,10 @@ constexpr int kRevWidth = 37;
 constexpr int kRevLfoDepth = 38;
 constexpr int kRevLfoFreq = 39;
 constexpr int kRevHsFreq = 40;
-constexpr int kRevHsGain = 41;   // signed 8, -48..0
-constexpr int kRevBassFreq = 42; // 4..200
-constexpr int kRevBassQ = 43;    // 1..100
-constexpr int kRevEq = 44;       // 22-byte EQ section
+constexpr int kRevHsGain = 41;                   // signed 8, -48..0
+constexpr int kRevBassFreq = 42;                 // 4..200
+constexpr int kRevBassQ = 43;                    // 1..100
+constexpr int kRevEq = 44;                       // 22-byte EQ section
 constexpr int kRevEqInReb = kRevEq - kRebOffset; // 18
 
 // P37Echo (offsets within P37Setting)
@@ -141,7 +141,7 @@ constexpr int kEchoRTime = 72;
 constexpr int kEchoDirect = 73;
 constexpr int kEchoVol = 74;
 constexpr int kEchoWidth = 75;
-constexpr int kEchoEq = 76; // 22-byte EQ section
+constexpr int kEchoEq = 76;                          // 22-byte EQ section
 constexpr int kEchoEqInEcho = kEchoEq - kEchoOffset; // 10
 
 // Offsets inside an EQ section (reverb and echo)
@@ -161,38 +161,38 @@ constexpr int kEq3Q = 20;
 // ---------------------------------------------------------------------------------------------
 // Little-endian field access
 // ---------------------------------------------------------------------------------------------
-inline std::uint16_t ReadU16LE(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-inline std::int16_t ReadS16LE(const std::uint8_t* p) { return static_cast<std::int16_t>(ReadU16LE(p)); }
-inline void WriteU16LE(std::uint8_t* p, std::uint16_t v)
+inline std::uint16_t ReadU16LE (const std::uint8_t* p) { return static_cast<std::uint16_t> (p[0] | (p[1] << 8)); }
+inline std::int16_t ReadS16LE (const std::uint8_t* p) { return static_cast<std::int16_t> (ReadU16LE (p)); }
+inline void WriteU16LE (std::uint8_t* p, std::uint16_t v)
 {
-    p[0] = static_cast<std::uint8_t>(v & 0xFF);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
+    p[0] = static_cast<std::uint8_t> (v & 0xFF);
+    p[1] = static_cast<std::uint8_t> (v >> 8);
 }
-inline void WriteS16LE(std::uint8_t* p, std::int16_t v) { WriteU16LE(p, static_cast<std::uint16_t>(v)); }
+inline void WriteS16LE (std::uint8_t* p, std::int16_t v) { WriteU16LE (p, static_cast<std::uint16_t> (v)); }
 
 // ---------------------------------------------------------------------------------------------
 // Splitting and joining the effect block
 // ---------------------------------------------------------------------------------------------
-P37Mic MicOf(const P37Setting& s);
-P37Reb RebOf(const P37Setting& s);
-P37Echo EchoOf(const P37Setting& s);
-EqSection RevEqOf(const P37Setting& s);
-EqSection EchoEqOf(const P37Setting& s);
-EqSection EqOfReb(const P37Reb& reb);
-EqSection EqOfEcho(const P37Echo& echo);
-void PutMic(P37Setting& s, const P37Mic& mic);
-void PutReb(P37Setting& s, const P37Reb& reb);
-void PutEcho(P37Setting& s, const P37Echo& echo);
+P37Mic MicOf (const P37Setting& s);
+P37Reb RebOf (const P37Setting& s);
+P37Echo EchoOf (const P37Setting& s);
+EqSection RevEqOf (const P37Setting& s);
+EqSection EchoEqOf (const P37Setting& s);
+EqSection EqOfReb (const P37Reb& reb);
+EqSection EqOfEcho (const P37Echo& echo);
+void PutMic (P37Setting& s, const P37Mic& mic);
+void PutReb (P37Setting& s, const P37Reb& reb);
+void PutEcho (P37Setting& s, const P37Echo& echo);
 
 // ---------------------------------------------------------------------------------------------
 // Validators: 0 when the block passes, else the negative code of the first field out of range.
 // ---------------------------------------------------------------------------------------------
 // -(i + 1) for the first byte i above its limit; -19 when byte 18 is 0.
-int ValidateAdvancedBlock(const AdvancedPara& block);
+int ValidateAdvancedBlock (const AdvancedPara& block);
 // -1..-5 frequencies (low pass, high pass, eq1, eq2, eq3), -6..-8 gains, -9..-11 Qs.
-int ValidateEqBlock(const EqSection& eq);
+int ValidateEqBlock (const EqSection& eq);
 // -1 fxVol = -128, -2 fxDirect > 100, then per band k: -(3+7k) enable, -(4+7k) type,
 // -(5+7k) frequency, -(6+7k) gain, -(7+7k) Q.
-int ValidateMicBlock(const P37Mic& mic);
+int ValidateMicBlock (const P37Mic& mic);
 // -1 reverb EQ, -2 echo EQ, -3 microphone block; other reverb/echo fields are not checked.
-int ValidateEffectBlock(const P37Setting& setting);
+int ValidateEffectBlock (const P37Setting& setting);

@@ -33,29 +33,29 @@
 // ---------------------------------------------------------------------------------------------
 enum MfiEvent : std::uint32_t
 {
-    MFI_EVENT_DSP_VERSION = 1,       // value 1; reply 0xa4
-    MFI_EVENT_STATUS = 2,            // (battery-200)&0xFFFF | receiver<<16 | transmitter<<24; reply 0x81
-    MFI_EVENT_CP_NAME = 3,           // value 1; reply 0x8a, link up
-    MFI_EVENT_NEW_PARA = 4,          // value 1; valid block in 0x82/0x84, read it with GetAdvancedPara
-    MFI_EVENT_TEXIAO_NAME = 5,       // value 1; reply 0xa3
-    MFI_EVENT_PRESET_NAME = 6,       // value 1; reply 0xa2
-    MFI_EVENT_NAMES = 7,             // value 1; 0xa5/0xa6, or 0xba/0xbc/0xE1/0xEA with byte 1 != 1
-    MFI_EVENT_SEND = 8,              // value: MfiSendValue
-    MFI_EVENT_IDENT_TIMEOUT = 9,     // value 1; identification gave up
-    MFI_EVENT_CHARGE = 10,           // value charge byte + 1; reply 0x86
-    MFI_EVENT_PEER_INFO = 13,        // value 0; reply 0xE7 with the peer linked
-    MFI_EVENT_CONNECT_STATE = 14,    // value: the new connection state byte; reply 0xE7
-    MFI_EVENT_IDENTIFICATION = 16,   // value 1; identification information parsed
+    MFI_EVENT_DSP_VERSION = 1,     // value 1; reply 0xa4
+    MFI_EVENT_STATUS = 2,          // (battery-200)&0xFFFF | receiver<<16 | transmitter<<24; reply 0x81
+    MFI_EVENT_CP_NAME = 3,         // value 1; reply 0x8a, link up
+    MFI_EVENT_NEW_PARA = 4,        // value 1; valid block in 0x82/0x84, read it with GetAdvancedPara
+    MFI_EVENT_TEXIAO_NAME = 5,     // value 1; reply 0xa3
+    MFI_EVENT_PRESET_NAME = 6,     // value 1; reply 0xa2
+    MFI_EVENT_NAMES = 7,           // value 1; 0xa5/0xa6, or 0xba/0xbc/0xE1/0xEA with byte 1 != 1
+    MFI_EVENT_SEND = 8,            // value: MfiSendValue
+    MFI_EVENT_IDENT_TIMEOUT = 9,   // value 1; identification gave up
+    MFI_EVENT_CHARGE = 10,         // value charge byte + 1; reply 0x86
+    MFI_EVENT_PEER_INFO = 13,      // value 0; reply 0xE7 with the peer linked
+    MFI_EVENT_CONNECT_STATE = 14,  // value: the new connection state byte; reply 0xE7
+    MFI_EVENT_IDENTIFICATION = 16, // value 1; identification information parsed
 };
 
 // Values of MFI_EVENT_SEND.
 enum MfiSendValue : std::uint32_t
 {
-    MFI_SEND_NOW = 1,              // send the output buffer if it holds a packet
-    MFI_SEND_UPDATE_PROGRESS = 2,  // firmware update progress changed
-    MFI_SEND_UPDATE_ALL_SENT = 4,  // firmware update: all packets sent
-    MFI_SEND_UPDATE_DONE = 5,      // firmware update finished
-    MFI_SEND_UPDATE_FAILED = 6,    // firmware update failed
+    MFI_SEND_NOW = 1,             // send the output buffer if it holds a packet
+    MFI_SEND_UPDATE_PROGRESS = 2, // firmware update progress changed
+    MFI_SEND_UPDATE_ALL_SENT = 4, // firmware update: all packets sent
+    MFI_SEND_UPDATE_DONE = 5,     // firmware update finished
+    MFI_SEND_UPDATE_FAILED = 6,   // firmware update failed
 };
 
 // The states of the request state machine (the engine's own codes; gaps belong to no state).
@@ -98,23 +98,23 @@ enum MfiState : std::uint8_t
 // ---------------------------------------------------------------------------------------------
 // Callbacks (process-wide, shared by every engine object)
 // ---------------------------------------------------------------------------------------------
-using MfiEventCallback = std::function<void(std::uint32_t code, std::uint32_t value)>;
+using MfiEventCallback = std::function<void (std::uint32_t code, std::uint32_t value)>;
 // Receives each diagnostic line exactly as written, line end included.
-using MfiLogSink = std::function<void(const char* text, std::size_t length)>;
+using MfiLogSink = std::function<void (const char* text, std::size_t length)>;
 
 // Installs the one event callback; an empty callback drops the events.
-void mfi_SetEventCallback(MfiEventCallback callback);
+void mfi_SetEventCallback (MfiEventCallback callback);
 // Installs the log sink; an empty sink restores the default (standard output).
-void mfi_SetLogSink(MfiLogSink sink);
+void mfi_SetLogSink (MfiLogSink sink);
 
 // ---------------------------------------------------------------------------------------------
 // Link-layer constants
 // ---------------------------------------------------------------------------------------------
-constexpr std::size_t kMfiOutputCapacity = 64;       // one output report
+constexpr std::size_t kMfiOutputCapacity = 64; // one output report
 constexpr std::size_t kMfiReassemblyCapacity = 4096;
-constexpr std::size_t kMfiReportCapacity = 128;      // bytes of a report that are looked at
-constexpr std::size_t kMfiMaxVendorBytes = 52;       // per host data packet
-constexpr std::size_t kMfiMaxAnalysedBytes = 128;    // of a device data packet
+constexpr std::size_t kMfiReportCapacity = 128;   // bytes of a report that are looked at
+constexpr std::size_t kMfiMaxVendorBytes = 52;    // per host data packet
+constexpr std::size_t kMfiMaxAnalysedBytes = 128; // of a device data packet
 constexpr std::size_t kMfiEffectNamesSize = 132;
 constexpr std::size_t kMfiUpdateTextSize = 64;
 
@@ -126,8 +126,8 @@ class mfi
 public:
     mfi();
     virtual ~mfi();
-    mfi(const mfi&) = delete;
-    mfi& operator=(const mfi&) = delete;
+    mfi (const mfi&) = delete;
+    mfi& operator= (const mfi&) = delete;
 
     // Back to the start of a connection: state 0 (detect), empty link, empty device and peer
     // texts, fast flag 1, output length 0. Blocks, name lists and run-base values carry over.
@@ -135,20 +135,20 @@ public:
 
     // ---- Link layer ----------------------------------------------------------------------
     // Takes one HID input report (the library passes 1 to 127 bytes; anything is safe).
-    void FeedReport(const std::uint8_t* report, int length);
+    void FeedReport (const std::uint8_t* report, int length);
     // The checks of a received packet: start bytes, length >= 9, length field, both sums.
-    static bool CheckLinkPacket(const std::uint8_t* packet, int length);
+    static bool CheckLinkPacket (const std::uint8_t* packet, int length);
     // Dispatch of one packet (called by FeedReport; public for tests).
-    void ProcessLinkPacket(const std::uint8_t* packet, int length);
+    void ProcessLinkPacket (const std::uint8_t* packet, int length);
     // Data packet on session 0x0B / 0x0C; more than 52 vendor bytes builds nothing.
-    void SendPayload(const std::uint8_t* vendor, int count);
-    void SendPayload0C(const std::uint8_t* vendor, int count);
+    void SendPayload (const std::uint8_t* vendor, int count);
+    void SendPayload0C (const std::uint8_t* vendor, int count);
     // The 9-byte ACK-only packet acknowledging `sequence`.
-    void MakeAckPacket(std::uint8_t sequence);
+    void MakeAckPacket (std::uint8_t sequence);
     // The 8-byte detect answer.
     void mfiDecete();
     // The 26-byte SYN+ACK with the link parameters.
-    void iPodAckSync(std::uint8_t sequence, std::uint8_t peerAck);
+    void iPodAckSync (std::uint8_t sequence, std::uint8_t peerAck);
 
     // Output: the one packet waiting to be sent. The caller sends GetOutputLength() bytes
     // (padded to a 64-byte report) and then clears the length.
@@ -157,13 +157,13 @@ public:
     void ClearOutputLength() { m_outLen = 0; }
 
     // ---- Control session -----------------------------------------------------------------
-    void StartIdentification(std::uint8_t sequence, std::uint8_t peerAck);
-    void IdentificationAccepted(std::uint8_t sequence, std::uint8_t peerAck);
-    void StartEAProtocolSession(std::uint8_t sequence, std::uint8_t peerAck);
+    void StartIdentification (std::uint8_t sequence, std::uint8_t peerAck);
+    void IdentificationAccepted (std::uint8_t sequence, std::uint8_t peerAck);
+    void StartEAProtocolSession (std::uint8_t sequence, std::uint8_t peerAck);
     // Walks the identification parameters at message[offset .. offset+areaLength) (the caller
     // guarantees those bytes exist), keeps the texts and raises MFI_EVENT_IDENTIFICATION.
-    void ParseIdentification(const std::uint8_t* message, int offset, int areaLength);
-    void StoreIdentificationParam(const std::uint8_t* data, int identifier, int dataLength);
+    void ParseIdentification (const std::uint8_t* message, int offset, int areaLength);
+    void StoreIdentificationParam (const std::uint8_t* data, int identifier, int dataLength);
 
     // ---- Request state machine -----------------------------------------------------------
     // One step of the current state: builds its request, logs, raises the send-now event.
@@ -171,44 +171,44 @@ public:
 
     // ---- Replies -------------------------------------------------------------------------
     // Analyses the vendor bytes of one device data packet (at most 128 are looked at).
-    void dataPacketAnalyze(const std::uint8_t* vendor, int count);
+    void dataPacketAnalyze (const std::uint8_t* vendor, int count);
 
     // ---- Operations ----------------------------------------------------------------------
-    void ControlToAdvanced(const AdvancedPara& block);
-    void ControlToP37Setting(const P37Setting& setting);
-    void ControlToP37Settingreb(const P37Reb& reb);
-    void ControlToP37SettingEcho(const P37Echo& echo);
-    void ControlToP37SettingMic(const P37Mic& mic);
+    void ControlToAdvanced (const AdvancedPara& block);
+    void ControlToP37Setting (const P37Setting& setting);
+    void ControlToP37Settingreb (const P37Reb& reb);
+    void ControlToP37SettingEcho (const P37Echo& echo);
+    void ControlToP37SettingMic (const P37Mic& mic);
     void ControlToSaveP37Setting();
-    void ControlToEnv(std::uint8_t environment);
-    void ControlToDefault(std::uint8_t first, std::uint8_t second);
+    void ControlToEnv (std::uint8_t environment);
+    void ControlToDefault (std::uint8_t first, std::uint8_t second);
     void ControlToMic48V();
     void ControlToGetRunBase();
     // 1 when stored and sent or equal to the stored values; 0 when a value is outside 1..25.
-    int ControlToRunBase(const std::array<std::uint8_t, 7>& values);
+    int ControlToRunBase (const std::array<std::uint8_t, 7>& values);
     // Builds the GET_P37_SETTING request into the output buffer only (no state, no event).
     void GetP37Setting();
 
     // ---- Accessors -----------------------------------------------------------------------
     bool IsLinked() const { return m_linkState != 0; }
-    void SetLinkState(int value) { m_linkState = value; }
+    void SetLinkState (int value) { m_linkState = value; }
     int GetLinkState() const { return m_linkState; }
-    void SetProductIndex(int value) { m_productIndex = value; }
+    void SetProductIndex (int value) { m_productIndex = value; }
     int GetProductIndex() const { return m_productIndex; }
     int GetFastFlag() const { return m_fastFlag; }
-    void GetAdvancedPara(std::uint8_t* destination22) const;
+    void GetAdvancedPara (std::uint8_t* destination22) const;
     const AdvancedPara& KeptAdvancedPara() const { return m_keptAdvanced; }
     const AdvancedPara& OutgoingAdvancedPara() const { return m_outAdvanced; }
     // The kept effect block (last reply 0xa7 or last block handed to a set operation).
-    void CopyKeptP37Setting(std::uint8_t* destination98) const;
+    void CopyKeptP37Setting (std::uint8_t* destination98) const;
     const P37Setting& KeptP37Setting() const { return m_keptP37; }
     const P37Setting& OutgoingP37Setting() const { return m_outP37; }
-    std::uint8_t GetMic48VFlag() const { return static_cast<std::uint8_t>(m_mic48V & 0xFF); }
+    std::uint8_t GetMic48VFlag() const { return static_cast<std::uint8_t> (m_mic48V & 0xFF); }
     // Each destination may be null; texts are 64 bytes: at most 63 characters, zero padded.
-    void GetUpdateInfo(std::uint16_t* progress, char* firmware64, char* hardware64,
-                       std::uint8_t* reserved) const;
+    void GetUpdateInfo (std::uint16_t* progress, char* firmware64, char* hardware64,
+                        std::uint8_t* reserved) const;
     // The 10-byte run-base record: 00 00, the seven values, 00.
-    void GetRunBaseData(std::uint8_t* destination10) const;
+    void GetRunBaseData (std::uint8_t* destination10) const;
 
     // Read-only views for the HID library and tests.
     std::uint8_t GetState() const { return m_state; }
@@ -250,43 +250,43 @@ public:
 private:
     // link layer
     void NextSequence();
-    void BuildPacket(std::uint8_t control, std::uint8_t sequence, std::uint8_t ack,
-                     std::uint8_t session, const std::uint8_t* payload, int payloadLength);
-    void BuildDataPacket(std::uint8_t session, const std::uint8_t* vendor, int count);
-    void BuildControlMessage(std::uint8_t sequence, std::uint8_t peerAck,
-                             const std::uint8_t* message, int length);
+    void BuildPacket (std::uint8_t control, std::uint8_t sequence, std::uint8_t ack,
+                      std::uint8_t session, const std::uint8_t* payload, int payloadLength);
+    void BuildDataPacket (std::uint8_t session, const std::uint8_t* vendor, int count);
+    void BuildControlMessage (std::uint8_t sequence, std::uint8_t peerAck,
+                              const std::uint8_t* message, int length);
     void DropGathering();
     // state machine
     void OnAcknowledgement();
-    void StepTo(std::uint8_t state);
-    void SendVendor(std::initializer_list<std::uint8_t> head, const std::uint8_t* block, int count);
+    void StepTo (std::uint8_t state);
+    void SendVendor (std::initializer_list<std::uint8_t> head, const std::uint8_t* block, int count);
     void BuildSetRunBase();
     // replies
-    void analyzeStatus(const std::uint8_t* r, int n);
-    void analyzeY8Para(const std::uint8_t* r, int n);
-    void analyzeCharge(const std::uint8_t* r, int n);
-    void analyzeMfiCp(const std::uint8_t* r, int n);
-    void analyzeSendCheckInfo(const std::uint8_t* r, int n);
-    void analyzePresetName(const std::uint8_t* r, int n);
-    void analyzeTexiaoName(const std::uint8_t* r, int n);
-    void analyzeDspVersion(const std::uint8_t* r, int n);
-    void analyzeEqName(const std::uint8_t* r, int n);
-    void analyzeMicName(const std::uint8_t* r, int n);
-    void analyzeP37Setting(const std::uint8_t* r, int n);
-    void analyzeSetSerialNumOk(const std::uint8_t* r, int n);
-    void analyzeRunBase(const std::uint8_t* r, int n);
-    void analyzeConnectState(const std::uint8_t* r, int n);
-    void analyzeSendCleanOk(const std::uint8_t* r, int n);
-    void analyzeUnlockStartOk(const std::uint8_t* r, int n);
-    void analyzeSendUnlockCode(const std::uint8_t* r, int n);
-    void analyzeCheckUnlockCodeOk(const std::uint8_t* r, int n);
-    void analyzeUpdateChoiceOk(const std::uint8_t* r, int n);
-    void analyzeUpdateStartOk(const std::uint8_t* r, int n);
-    void analyzeUpdateEarseOk(const std::uint8_t* r, int n);
-    void analyzeUpdatePacketOk(const std::uint8_t* r, int n);
-    void analyzeUpdateOverOk(const std::uint8_t* r, int n);
+    void analyzeStatus (const std::uint8_t* r, int n);
+    void analyzeY8Para (const std::uint8_t* r, int n);
+    void analyzeCharge (const std::uint8_t* r, int n);
+    void analyzeMfiCp (const std::uint8_t* r, int n);
+    void analyzeSendCheckInfo (const std::uint8_t* r, int n);
+    void analyzePresetName (const std::uint8_t* r, int n);
+    void analyzeTexiaoName (const std::uint8_t* r, int n);
+    void analyzeDspVersion (const std::uint8_t* r, int n);
+    void analyzeEqName (const std::uint8_t* r, int n);
+    void analyzeMicName (const std::uint8_t* r, int n);
+    void analyzeP37Setting (const std::uint8_t* r, int n);
+    void analyzeSetSerialNumOk (const std::uint8_t* r, int n);
+    void analyzeRunBase (const std::uint8_t* r, int n);
+    void analyzeConnectState (const std::uint8_t* r, int n);
+    void analyzeSendCleanOk (const std::uint8_t* r, int n);
+    void analyzeUnlockStartOk (const std::uint8_t* r, int n);
+    void analyzeSendUnlockCode (const std::uint8_t* r, int n);
+    void analyzeCheckUnlockCodeOk (const std::uint8_t* r, int n);
+    void analyzeUpdateChoiceOk (const std::uint8_t* r, int n);
+    void analyzeUpdateStartOk (const std::uint8_t* r, int n);
+    void analyzeUpdateEarseOk (const std::uint8_t* r, int n);
+    void analyzeUpdatePacketOk (const std::uint8_t* r, int n);
+    void analyzeUpdateOverOk (const std::uint8_t* r, int n);
     void UpdateFailure();
-    static void ParseNameList(const std::uint8_t* r, int n, std::vector<std::string>& names);
+    static void ParseNameList (const std::uint8_t* r, int n, std::vector<std::string>& names);
 
     // Counts resets: a callback may reset the engine while a packet is being handled, and
     // the rest of that packet must then not touch the new connection.
@@ -297,11 +297,11 @@ private:
     int m_bytesMissing = 0;
     int m_bytesGathered = 0;
     int m_announced = 0;
-    std::array<std::uint8_t, kMfiReassemblyCapacity> m_reassembly{};
-    std::array<std::uint8_t, kMfiReportCapacity> m_previous{};
+    std::array<std::uint8_t, kMfiReassemblyCapacity> m_reassembly {};
+    std::array<std::uint8_t, kMfiReportCapacity> m_previous {};
     std::uint8_t m_seq = 1;
     std::uint8_t m_peerAck = 0;
-    std::array<std::uint8_t, kMfiOutputCapacity> m_out{};
+    std::array<std::uint8_t, kMfiOutputCapacity> m_out {};
     int m_outLen = 0;
 
     // start-up
@@ -315,24 +315,24 @@ private:
     int m_linkState = 0;
     int m_productIndex = 0;
     std::uint8_t m_env = 0;
-    AdvancedPara m_outAdvanced{};
-    P37Setting m_outP37{};
-    std::array<std::uint8_t, 7> m_runBase{};
+    AdvancedPara m_outAdvanced {};
+    P37Setting m_outP37 {};
+    std::array<std::uint8_t, 7> m_runBase {};
     int m_mic48V = 0;
     int m_updateProgress = 0;
     std::uint32_t m_updateAcked = 0;
     std::uint32_t m_updateTotal = 0;
 
     // replies
-    AdvancedPara m_keptAdvanced{};
-    P37Setting m_keptP37{};
+    AdvancedPara m_keptAdvanced {};
+    P37Setting m_keptP37 {};
     std::string m_cpName;
     std::uint8_t m_presetNameLen = 0;
-    std::array<std::uint8_t, 10> m_presetName{};
-    std::array<std::uint8_t, kMfiEffectNamesSize> m_effectNames{};
+    std::array<std::uint8_t, 10> m_presetName {};
+    std::array<std::uint8_t, kMfiEffectNamesSize> m_effectNames {};
     std::string m_dspVersion;
     std::vector<std::string> m_eqNames, m_micNames;
-    std::array<std::uint8_t, 12> m_unlockChallenge{};
+    std::array<std::uint8_t, 12> m_unlockChallenge {};
     std::string m_peerName, m_peerModel, m_peerFirmware, m_peerHardware, m_peerSerial;
     int m_lastConnState = 0;
 };

@@ -16,7 +16,8 @@ void combox_look_blue::set_images (const juce::String& normalImage, const juce::
 
 void combox_look_blue::drawComboBox (juce::Graphics& g, int, int, bool isButtonDown, int, int, int, int, juce::ComboBox& box)
 {
-    const juce::Image& picture = ! box.isEnabled() ? disabled : isButtonDown ? pressed : normal;
+    const juce::Image& picture = ! box.isEnabled() ? disabled : isButtonDown ? pressed
+                                                                             : normal;
     look_images::DrawAt (g, picture, 0, 0);
 }
 

@@ -21,7 +21,13 @@ juce::String EqLevelText (int level);
 int LitEqPreset (const UIPara& block);
 
 // Light modes in byte 16, and the light-mode buttons in the same order.
-enum LightMode { lightOff = 0, lightOn = 1, lightBreath = 2, lightCycle = 3 };
+enum LightMode
+{
+    lightOff = 0,
+    lightOn = 1,
+    lightBreath = 2,
+    lightCycle = 3
+};
 constexpr int kLightModeCount = 4;
 constexpr int kColourCount = 8;
 constexpr int kMaxBrightness = 7;
@@ -38,10 +44,10 @@ juce::String BrightnessText (int brightness);
 /** What the light page shows for a block. */
 struct LightButtons
 {
-    int litMode = -1;                        // the lit light-mode button, -1 none
+    int litMode = -1; // the lit light-mode button, -1 none
     std::array<bool, kColourCount> litColours {};
     bool coloursEnabled = false;
-    int sliderEnabled = -1;                  // 1 enable, 0 disable, -1 leave as it is
+    int sliderEnabled = -1; // 1 enable, 0 disable, -1 leave as it is
 };
 
 LightButtons LightButtonsFor (const UIPara& block);

@@ -68,9 +68,12 @@ olvanq_eq3_set::~olvanq_eq3_set()
         slider->removeListener (this);
 
     // Controls go before the looks they are drawn with.
-    for (auto& label : labels) label.reset();
-    for (auto& slider : sliders) slider.reset();
-    for (auto& button : presetButtons) button.reset();
+    for (auto& label : labels)
+        label.reset();
+    for (auto& slider : sliders)
+        slider.reset();
+    for (auto& button : presetButtons)
+        button.reset();
 }
 
 void olvanq_eq3_set::paint (juce::Graphics& g)

@@ -47,7 +47,7 @@ private:
     Linear_slider_look_v5 sliderLook;
 
     std::array<std::unique_ptr<juce::ToggleButton>, eq_led_rules::kEqPresetCount> presetButtons;
-    std::array<std::unique_ptr<juce::Slider>, 2> sliders;  // byte 1, byte 2
+    std::array<std::unique_ptr<juce::Slider>, 2> sliders; // byte 1, byte 2
     std::array<std::unique_ptr<juce::Label>, 2> labels;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (olvanq_eq3_set)

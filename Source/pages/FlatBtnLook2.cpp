@@ -17,10 +17,10 @@ void flat_btn_look2::set_images (const juce::String& mouseOverImage, const juce:
 void flat_btn_look2::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                            bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
-    const juce::Image& picture = ! button.isEnabled()           ? disabled
-                               : shouldDrawButtonAsDown         ? pressed
-                               : shouldDrawButtonAsHighlighted  ? mouseOver
-                                                                : normal;
+    const juce::Image& picture = ! button.isEnabled()            ? disabled
+                                 : shouldDrawButtonAsDown        ? pressed
+                                 : shouldDrawButtonAsHighlighted ? mouseOver
+                                                                 : normal;
     look_images::DrawAt (g, picture, 0, 0);
 }
 

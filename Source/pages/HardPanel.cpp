@@ -1,7 +1,7 @@
 #include "pages/HardPanel.h"
-#include "pages/LeftPanel.h"
 #include "device_link/HardApi.h"
 #include "device_link/HidLibrary.h"
+#include "pages/LeftPanel.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
 #include "shell/MyMessage.h"
@@ -11,8 +11,12 @@
 namespace
 {
 const juce::Rectangle<int> modeButtonBounds[6] = {
-    { 3, 17, 262, 94 }, { 273, 17, 262, 94 }, { 543, 17, 262, 94 },
-    { 3, 122, 262, 94 }, { 273, 122, 262, 94 }, { 543, 122, 262, 94 },
+    { 3, 17, 262, 94 },
+    { 273, 17, 262, 94 },
+    { 543, 17, 262, 94 },
+    { 3, 122, 262, 94 },
+    { 273, 122, 262, 94 },
+    { 543, 122, 262, 94 },
 };
 
 HardApi& api() { return GetHardApi(); }
@@ -144,11 +148,16 @@ void hard_panel::set_mode (int mode)
 
 juce::String hard_panel::battery_level_text (int value)
 {
-    if (value >= 401) return "6";
-    if (value >= 390) return "5";
-    if (value >= 378) return "4";
-    if (value >= 374) return "3";
-    if (value >= 361) return "2";
+    if (value >= 401)
+        return "6";
+    if (value >= 390)
+        return "5";
+    if (value >= 378)
+        return "4";
+    if (value >= 374)
+        return "3";
+    if (value >= 361)
+        return "2";
     return "1";
 }
 
@@ -307,8 +316,8 @@ void hard_panel::show_timeout_alert()
     const bool english = GetLanguage() == 1;
     const auto title = english ? juce::String ("Tip") : juce::String::fromUTF8 ("提示");
     const auto text = english
-        ? juce::String ("HID communication timed out twice. Please unplug and re-plug the USB microphone to reconnect")
-        : juce::String::fromUTF8 ("HID两次通信超时，请将USB麦与电脑断开连接，然后再连接上（USB线拔插一下）");
+                          ? juce::String ("HID communication timed out twice. Please unplug and re-plug the USB microphone to reconnect")
+                          : juce::String::fromUTF8 ("HID两次通信超时，请将USB麦与电脑断开连接，然后再连接上（USB线拔插一下）");
 
     auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
     const bool wasNative = look.isUsingNativeAlertWindows();

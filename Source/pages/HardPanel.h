@@ -20,7 +20,12 @@ class hard_panel : public juce::Component,
                    public juce::MessageListener
 {
 public:
-    enum ConnectionState { noDevice = 0, waitingForBlock = 1, deviceOn = 2 };
+    enum ConnectionState
+    {
+        noDevice = 0,
+        waitingForBlock = 1,
+        deviceOn = 2
+    };
 
     hard_panel();
     ~hard_panel() override;

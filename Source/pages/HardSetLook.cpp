@@ -35,9 +35,9 @@ void hard_set_look::drawToggleButton (juce::Graphics& g, juce::ToggleButton& but
 void hard_set_look::drawTickBox (juce::Graphics& g, juce::Component&, float, float, float, float, bool,
                                  bool isEnabled, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
-    const juce::Image& picture = ! isEnabled                   ? disabled
-                               : shouldDrawButtonAsDown        ? pressed
-                               : shouldDrawButtonAsHighlighted ? mouseOver
-                                                               : normal;
+    const juce::Image& picture = ! isEnabled                     ? disabled
+                                 : shouldDrawButtonAsDown        ? pressed
+                                 : shouldDrawButtonAsHighlighted ? mouseOver
+                                                                 : normal;
     look_images::DrawAt (g, picture, 0, 0);
 }

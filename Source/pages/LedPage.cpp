@@ -51,8 +51,10 @@ olvanq_led_set::~olvanq_led_set()
     // Controls go before the looks they are drawn with.
     brightnessLabel.reset();
     brightnessSlider.reset();
-    for (auto& button : colourButtons) button.reset();
-    for (auto& button : modeButtons) button.reset();
+    for (auto& button : colourButtons)
+        button.reset();
+    for (auto& button : modeButtons)
+        button.reset();
 }
 
 juce::ToggleButton& olvanq_led_set::add_button (std::unique_ptr<juce::ToggleButton>& slot, mode_btn_lookfeel& look,

@@ -32,7 +32,8 @@ left_panel::left_panel()
     setSize (1390, 574);
 
     for (int i = 0; i < 3; ++i)
-        connectingPictures[(size_t) i] = picture (i == 0 ? "PANEL/connecting.png" : i == 1 ? "PANEL/connecting1.png" : "PANEL/connecting2.png");
+        connectingPictures[(size_t) i] = picture (i == 0 ? "PANEL/connecting.png" : i == 1 ? "PANEL/connecting1.png"
+                                                                                           : "PANEL/connecting2.png");
     noConnect = picture ("PANEL/noconnect.png");
     connectedPicture = picture ("PANEL/connect.png");
     rl7Connected = picture ("PANEL/rl7connect.png");
@@ -158,18 +159,29 @@ left_panel::~left_panel()
     batteryButton.reset();
     duckSwitch.reset();
     denoiseSwitch.reset();
-    for (auto& b : duckLevelButtons) b.reset();
-    for (auto& b : denoiseButtons) b.reset();
-    headOn.reset(); headOff.reset(); headPair.reset(); mainPair.reset();
-    mainStatePic.reset(); headStatePic.reset();
-    for (auto& b : switchButtons) b.reset();
-    for (auto& b : muteButtons) b.reset();
-    for (auto& l : levelLabels) l.reset();
-    for (auto& s : levelSliders) s.reset();
+    for (auto& b : duckLevelButtons)
+        b.reset();
+    for (auto& b : denoiseButtons)
+        b.reset();
+    headOn.reset();
+    headOff.reset();
+    headPair.reset();
+    mainPair.reset();
+    mainStatePic.reset();
+    headStatePic.reset();
+    for (auto& b : switchButtons)
+        b.reset();
+    for (auto& b : muteButtons)
+        b.reset();
+    for (auto& l : levelLabels)
+        l.reset();
+    for (auto& s : levelSliders)
+        s.reset();
     ledPage.reset();
     eqPage.reset();
     hardPanel.reset();
-    for (auto& b : navButtons) b.reset();
+    for (auto& b : navButtons)
+        b.reset();
 }
 
 juce::ToggleButton& left_panel::add_toggle (Toggle& slot, juce::LookAndFeel& look, juce::Rectangle<int> bounds, bool listen)
@@ -208,10 +220,14 @@ juce::Component* left_panel::page_component (int page) const
     // take their numbers 1 to 5 as they are added.
     switch (page)
     {
-        case 128: return hardPanel.get();
-        case 2: return ledPage.get();
-        case 3: return eqPage.get();
-        default: return nullptr;
+        case 128:
+            return hardPanel.get();
+        case 2:
+            return ledPage.get();
+        case 3:
+            return eqPage.get();
+        default:
+            return nullptr;
     }
 }
 
@@ -246,17 +262,22 @@ void left_panel::set_controls_enabled (bool enabled)
 {
     controlsEnabled = enabled;
 
-    for (auto& s : levelSliders) s->setEnabled (enabled);
-    for (auto& b : switchButtons) b->setEnabled (enabled);
+    for (auto& s : levelSliders)
+        s->setEnabled (enabled);
+    for (auto& b : switchButtons)
+        b->setEnabled (enabled);
     duckSwitch->setEnabled (enabled);
-    for (auto& b : duckLevelButtons) b->setEnabled (enabled);
+    for (auto& b : duckLevelButtons)
+        b->setEnabled (enabled);
     denoiseSwitch->setEnabled (enabled);
-    for (auto& b : denoiseButtons) b->setEnabled (enabled);
+    for (auto& b : denoiseButtons)
+        b->setEnabled (enabled);
     headOn->setEnabled (enabled);
     headOff->setEnabled (enabled);
     headPair->setEnabled (enabled);
     mainPair->setEnabled (enabled);
-    for (auto& b : muteButtons) b->setEnabled (enabled);
+    for (auto& b : muteButtons)
+        b->setEnabled (enabled);
 
     eqPage->setEnabled (enabled);
     hardPanel->setEnabled (enabled);

@@ -52,7 +52,15 @@ public:
     std::uint8_t get_current_page() const noexcept { return currentPage; }
     juce::Component* page_component (int page) const;
 
-    enum SwitchButton { switch_a_on, switch_a_off, switch_c_on, switch_c_off, switch_b_on, switch_b_off };
+    enum SwitchButton
+    {
+        switch_a_on,
+        switch_a_off,
+        switch_c_on,
+        switch_c_off,
+        switch_b_on,
+        switch_b_off
+    };
     juce::ToggleButton& switch_btn (SwitchButton which) { return *switchButtons[(size_t) which]; }
     juce::ToggleButton& duck_switch() { return *duckSwitch; }
     juce::ToggleButton& duck_level_btn (int index) { return *duckLevelButtons[(size_t) index]; }

@@ -1,9 +1,9 @@
 // The main panel's device controls: each user change goes through hard_panel's one
 // copy/compare/send rule; a refresh sets every control from the device's block.
-#include "pages/LeftPanel.h"
 #include "pages/EqPage.h"
 #include "pages/HardPanel.h"
 #include "pages/LedPage.h"
+#include "pages/LeftPanel.h"
 #include "pages/PanelRules.h"
 
 #include <cstdio>
@@ -93,7 +93,11 @@ bool left_panel::handle_control_click (juce::Button* button, UIPara& block)
         return true;
     }
 
-    const struct { SwitchButton on, off; int byte; } pairs[] = {
+    const struct
+    {
+        SwitchButton on, off;
+        int byte;
+    } pairs[] = {
         { switch_b_on, switch_b_off, ui_para::kMainSwitch11 },
         { switch_c_on, switch_c_off, ui_para::kMainSwitch12 },
         { switch_a_on, switch_a_off, ui_para::kMainSwitch13 },
@@ -199,10 +203,17 @@ void left_panel::show_transmitter_picture (const UIPara& block)
 
     switch (block[ui_para::kTransmitterState])
     {
-        case 0: show_picture (*headStatePic, headClose); break;
-        case 1: show_picture (*headStatePic, headWork); break;
-        case 2: show_picture (*headStatePic, headPairing); break;
-        default: break;
+        case 0:
+            show_picture (*headStatePic, headClose);
+            break;
+        case 1:
+            show_picture (*headStatePic, headWork);
+            break;
+        case 2:
+            show_picture (*headStatePic, headPairing);
+            break;
+        default:
+            break;
     }
 }
 
@@ -210,8 +221,12 @@ void left_panel::show_receiver_picture (const UIPara& block, bool otherStatesMea
 {
     switch (block[ui_para::kReceiverState])
     {
-        case 2: show_picture (*mainStatePic, mainPairing); break;
-        case 1: show_picture (*mainStatePic, mainConnected); break;
+        case 2:
+            show_picture (*mainStatePic, mainPairing);
+            break;
+        case 1:
+            show_picture (*mainStatePic, mainConnected);
+            break;
         default:
             if (otherStatesMeanUnconnected)
                 show_picture (*mainStatePic, mainUnconnect);
@@ -272,7 +287,11 @@ void left_panel::refresh_from_ui_para (int withConnect)
         }
     }
 
-    const struct { SwitchButton on, off; int byte; } pairs[] = {
+    const struct
+    {
+        SwitchButton on, off;
+        int byte;
+    } pairs[] = {
         { switch_a_on, switch_a_off, ui_para::kMainSwitch13 },
         { switch_b_on, switch_b_off, ui_para::kMainSwitch11 },
         { switch_c_on, switch_c_off, ui_para::kMainSwitch12 },
@@ -315,7 +334,9 @@ void left_panel::refresh_from_ui_para (int withConnect)
         b->setEnabled (controlsEnabled && ducking != 0);
     if (ducking != 0)
         light ({ duckLevelButtons[0].get(), duckLevelButtons[1].get(), duckLevelButtons[2].get() },
-               duckLevelButtons[(size_t) (ducking == 1 ? 0 : ducking == 2 ? 1 : 2)].get());
+               duckLevelButtons[(size_t) (ducking == 1 ? 0 : ducking == 2 ? 1
+                                                                          : 2)]
+                   .get());
 
     const auto transmitter = block[ui_para::kTransmitterSwitch];
     headPair->setEnabled (controlsEnabled && transmitter != 0);

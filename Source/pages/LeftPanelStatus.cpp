@@ -1,7 +1,7 @@
 // The main panel's side of the device life cycle: connecting animation, pictures by
 // model class, battery and wireless state, and the switch of the audio device.
-#include "pages/LeftPanel.h"
 #include "pages/HardPanel.h"
+#include "pages/LeftPanel.h"
 #include "shell/AppEnvironment.h"
 #include "shell/MyMessage.h"
 

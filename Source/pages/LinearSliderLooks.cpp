@@ -60,8 +60,7 @@ void picture_slider_look::drawLinearSliderBackground (juce::Graphics& g, int, in
 void picture_slider_look::drawLinearSliderThumb (juce::Graphics& g, int, int, int, int, float sliderPos, float, float,
                                                  juce::Slider::SliderStyle, juce::Slider& slider)
 {
-    const auto picture = look_images::Load (folder + ThumbPicture (slider.isEnabled(), slider.isMouseButtonDown(),
-                                                                   slider.isMouseOver (true)));
+    const auto picture = look_images::Load (folder + ThumbPicture (slider.isEnabled(), slider.isMouseButtonDown(), slider.isMouseOver (true)));
     const int corner = ThumbCorner (sliderPos, radius);
     if (vertical)
         look_images::DrawAt (g, picture, 0, corner);

@@ -26,9 +26,9 @@ void mode_btn_lookfeel::drawTickBox (juce::Graphics& g, juce::Component&, float,
                                      bool isEnabled, bool shouldDrawButtonAsHighlighted, bool)
 {
     // An on button keeps its on picture under the mouse; the rectangle is not used.
-    const juce::Image& picture = ! isEnabled                    ? disabled
-                               : ticked                         ? on
-                               : shouldDrawButtonAsHighlighted  ? mouseOver
-                                                                : off;
+    const juce::Image& picture = ! isEnabled                     ? disabled
+                                 : ticked                        ? on
+                                 : shouldDrawButtonAsHighlighted ? mouseOver
+                                                                 : off;
     look_images::DrawAt (g, picture, 0, 0);
 }

@@ -6,21 +6,21 @@ namespace platform
 {
 namespace
 {
-    juce::File absoluteFromEnvironment (const char* name)
-    {
-        const char* value = std::getenv (name);
+juce::File absoluteFromEnvironment (const char* name)
+{
+    const char* value = std::getenv (name);
 
-        // A relative XDG value is invalid by the base-directory rules and must be ignored.
-        if (value == nullptr || *value != '/')
-            return {};
+    // A relative XDG value is invalid by the base-directory rules and must be ignored.
+    if (value == nullptr || *value != '/')
+        return {};
 
-        return juce::File (juce::String::fromUTF8 (value));
-    }
+    return juce::File (juce::String::fromUTF8 (value));
+}
 
-    juce::File homeFolder()
-    {
-        return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    }
+juce::File homeFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}
 } // namespace
 
 juce::File UserDataHome()

@@ -61,9 +61,9 @@ struct HidDeviceProperties
 {
     int vendorId = 0;
     int productId = 0;
-    int primaryUsagePage = 0;          // page of the first top-level collection
-    std::vector<int> topLevelPages;    // pages of all top-level collections, in order
-    std::string path;                  // where the device lives, for log lines
+    int primaryUsagePage = 0;       // page of the first top-level collection
+    std::vector<int> topLevelPages; // pages of all top-level collections, in order
+    std::string path;               // where the device lives, for log lines
 };
 
 bool matchesHidDevice (const HidMatching& matching, const HidDeviceProperties& device);

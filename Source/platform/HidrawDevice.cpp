@@ -61,8 +61,7 @@ void HidrawDevice::startReading (HidInputReportCallback onReport, std::function<
     registered = true;
 
     std::weak_ptr<bool> token = readingToken;
-    juce::LinuxEventLoop::registerFdCallback (fd, [this, token] (int)
-    {
+    juce::LinuxEventLoop::registerFdCallback (fd, [this, token] (int) {
         if (auto alive = token.lock(); alive != nullptr && *alive)
             handleReadable();
     });

@@ -196,8 +196,7 @@ HidDeviceId HidrawUdevManager::addNode (udev_device* device)
 void HidrawUdevManager::announceArrivalLater (HidDeviceId id)
 {
     std::weak_ptr<bool> token = openToken;
-    juce::MessageManager::callAsync ([this, token, id]
-    {
+    juce::MessageManager::callAsync ([this, token, id] {
         const auto alive = token.lock();
         if (alive == nullptr || ! *alive || nodes.count (id) == 0)
             return;

@@ -24,7 +24,8 @@ void writeWakeByte (int)
 void drainAndNotify (int fd)
 {
     char buffer[16];
-    while (::read (fd, buffer, sizeof (buffer)) > 0) {}
+    while (::read (fd, buffer, sizeof (buffer)) > 0)
+    {}
 
     if (onTerminate)
         onTerminate();
@@ -41,7 +42,8 @@ void OnTerminationSignal (std::function<void()> handler)
     onTerminate = std::move (handler);
     juce::LinuxEventLoop::registerFdCallback (pipeFds[0], drainAndNotify);
 
-    struct sigaction action {};
+    struct sigaction action
+    {};
     action.sa_handler = writeWakeByte;
     sigemptyset (&action.sa_mask);
     action.sa_flags = SA_RESTART;

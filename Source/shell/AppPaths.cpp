@@ -1,6 +1,6 @@
 #include "shell/AppPaths.h"
-#include "shell/AppEnvironment.h"
 #include "platform/AppRoots.h"
+#include "shell/AppEnvironment.h"
 
 namespace
 {

@@ -52,7 +52,11 @@ void CopyTemplatesOnFirstRun()
 
     if (settings.isDirectory())
     {
-        const struct { const char* name; const char* line; } files[] = {
+        const struct
+        {
+            const char* name;
+            const char* line;
+        } files[] = {
             { "hotkey_cn.xml", "copy file1" },
             { "set.ini", "copy file2" },
             { "hotkey_en.xml", "copy file3" },

@@ -11,10 +11,10 @@ namespace
 // that draws the control.
 enum class StateSet
 {
-    ModeButton,  // 1 disabled, 2 off, 3 mouse over, 4 on
-    HardSet,     // 1 disabled, 2 pressed, 3 at rest, 4 mouse over
-    FlatTile,    // 1 at rest (and disabled), 3 mouse over, 4 pressed; no 2
-    ComboBox,    // 1 disabled, 2 at rest, 3 kept but never shown, 4 pressed
+    ModeButton, // 1 disabled, 2 off, 3 mouse over, 4 on
+    HardSet,    // 1 disabled, 2 pressed, 3 at rest, 4 mouse over
+    FlatTile,   // 1 at rest (and disabled), 3 mouse over, 4 pressed; no 2
+    ComboBox,   // 1 disabled, 2 at rest, 3 kept but never shown, 4 pressed
 };
 
 struct Builder
@@ -43,14 +43,26 @@ struct Builder
                  const std::string& en, const std::string& cn, Icon icon = Icon::None, int detail = 0,
                  const std::string& ext = ".png")
     {
-        struct Entry { int number; Face face; };
+        struct Entry
+        {
+            int number;
+            Face face;
+        };
         std::vector<Entry> entries;
         switch (set)
         {
-            case StateSet::ModeButton: entries = { { 1, Face::Disabled }, { 2, Face::Rest }, { 3, Face::Hover }, { 4, Face::On } }; break;
-            case StateSet::HardSet:    entries = { { 1, Face::Disabled }, { 2, Face::Pressed }, { 3, Face::Rest }, { 4, Face::Hover } }; break;
-            case StateSet::FlatTile:   entries = { { 1, Face::Rest }, { 3, Face::Hover }, { 4, Face::Pressed } }; break;
-            case StateSet::ComboBox:   entries = { { 1, Face::Disabled }, { 2, Face::Rest }, { 3, Face::Hover }, { 4, Face::Pressed } }; break;
+            case StateSet::ModeButton:
+                entries = { { 1, Face::Disabled }, { 2, Face::Rest }, { 3, Face::Hover }, { 4, Face::On } };
+                break;
+            case StateSet::HardSet:
+                entries = { { 1, Face::Disabled }, { 2, Face::Pressed }, { 3, Face::Rest }, { 4, Face::Hover } };
+                break;
+            case StateSet::FlatTile:
+                entries = { { 1, Face::Rest }, { 3, Face::Hover }, { 4, Face::Pressed } };
+                break;
+            case StateSet::ComboBox:
+                entries = { { 1, Face::Disabled }, { 2, Face::Rest }, { 3, Face::Hover }, { 4, Face::Pressed } };
+                break;
         }
         for (const auto& e : entries)
             add (folder + std::to_string (e.number) + ext, w, h, kind, e.face, en, cn, icon, detail);
@@ -197,8 +209,7 @@ constexpr int kJpegLevels[4] = { 32, 96, 160, 224 };
 // PNG colour can never be mistaken for a compressed JPEG marker.
 const std::vector<int>& pngRedValues()
 {
-    static const std::vector<int> values = []
-    {
+    static const std::vector<int> values = [] {
         std::vector<int> v;
         for (int r = 0; r < 256; ++r)
         {
@@ -221,8 +232,7 @@ struct MarkerSlot
 
 const std::vector<MarkerSlot>& markerSlots()
 {
-    static const std::vector<MarkerSlot> slots = []
-    {
+    static const std::vector<MarkerSlot> slots = [] {
         std::vector<MarkerSlot> s;
         int jpegCount = 0, pngCount = 0;
         for (const auto& p : AllPictures())

@@ -14,23 +14,23 @@ namespace pictures
 enum class Kind
 {
     TitleBar,
-    WideSwitch,        // the title bar's narrow/wide switch
-    PanelBackground,   // left column and the pad column
-    StripBackground,   // the device-control strip
-    PageBackground,    // one of the six pages
-    StatusLine,        // connection state text
-    Device,            // the microphone
+    WideSwitch,      // the title bar's narrow/wide switch
+    PanelBackground, // left column and the pad column
+    StripBackground, // the device-control strip
+    PageBackground,  // one of the six pages
+    StatusLine,      // connection state text
+    Device,          // the microphone
     Battery,
-    Wireless,          // transmitter and receiver state
-    CaptionButton,     // a button face with a caption
-    IconButton,        // a button face with an icon and a caption (navigation, modes, transport)
-    Swatch,            // a light colour
-    Toggle,            // a small slide switch
-    Speaker,           // the mute button
+    Wireless,      // transmitter and receiver state
+    CaptionButton, // a button face with a caption
+    IconButton,    // a button face with an icon and a caption (navigation, modes, transport)
+    Swatch,        // a light colour
+    Toggle,        // a small slide switch
+    Speaker,       // the mute button
     Track,
     Thumb,
     ComboFace,
-    TileFace,          // the pad's effect tiles, text drawn by the look
+    TileFace, // the pad's effect tiles, text drawn by the look
     TileDelete,
     TileMenu
 };
@@ -38,7 +38,7 @@ enum class Kind
 /** How the control looks in the state this picture stands for. */
 enum class Face
 {
-    Plain,      // a single picture with no state
+    Plain, // a single picture with no state
     Disabled,
     Rest,
     Hover,
@@ -50,11 +50,30 @@ enum class Face
 enum class Icon
 {
     None,
-    Modes, Record, Light, Equaliser, Presets, About,       // navigation
-    Preset, Game, Broadcast, Conference, Sing, Custom,     // voice modes
-    LightOff, LightOn, Breath, Cycle,                       // light modes
-    Rec, Stop, Pause, Resume, Play, Save,                   // recorder transport
-    Refresh, Import
+    Modes,
+    Record,
+    Light,
+    Equaliser,
+    Presets,
+    About, // navigation
+    Preset,
+    Game,
+    Broadcast,
+    Conference,
+    Sing,
+    Custom, // voice modes
+    LightOff,
+    LightOn,
+    Breath,
+    Cycle, // light modes
+    Rec,
+    Stop,
+    Pause,
+    Resume,
+    Play,
+    Save, // recorder transport
+    Refresh,
+    Import
 };
 
 struct Rgb
@@ -66,16 +85,16 @@ struct Rgb
 
 struct PictureSpec
 {
-    std::string path;       // relative to ui/<language>/, e.g. "PANEL/title1.jpg"
+    std::string path; // relative to ui/<language>/, e.g. "PANEL/title1.jpg"
     int width = 0;
     int height = 0;
     Kind kind = Kind::CaptionButton;
     Face face = Face::Plain;
     Icon icon = Icon::None;
-    std::string captionEn;  // UTF-8
-    std::string captionCn;  // UTF-8
-    int detail = 0;         // battery level, swatch colour (0xRRGGBB), orientation of tracks (1 vertical)
-    int index = 0;          // position in AllPictures()
+    std::string captionEn; // UTF-8
+    std::string captionCn; // UTF-8
+    int detail = 0;        // battery level, swatch colour (0xRRGGBB), orientation of tracks (1 vertical)
+    int index = 0;         // position in AllPictures()
 };
 
 enum Language

@@ -1,11 +1,11 @@
 #include "shell/PluginHostApp.h"
+#include "platform/InstanceLock.h"
+#include "platform/LanguageCode.h"
+#include "platform/TerminationSignal.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
 #include "shell/FirstRunCopy.h"
 #include "shell/MainHostWindow.h"
-#include "platform/InstanceLock.h"
-#include "platform/LanguageCode.h"
-#include "platform/TerminationSignal.h"
 
 PluginHostApp::PluginHostApp() = default;
 

@@ -2,14 +2,17 @@
 
 #include "shell/DialogLookfeel.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_data_structures/juce_data_structures.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
 class MainHostWindow;
 
-namespace platform { class InstanceLock; }
+namespace platform
+{
+class InstanceLock;
+}
 
 /** The application object: starts the panel, owns its window, settings and look, and
     takes it all down again in order. */

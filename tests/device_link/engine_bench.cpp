@@ -11,12 +11,12 @@
 
 namespace
 {
-std::atomic<long> g_allocations{0};
+std::atomic<long> g_allocations { 0 };
 
 using Report = std::vector<std::uint8_t>;
 
 // Frames vendor bytes as the device does (plain loops over a fixed buffer).
-std::vector<Report> Frame(std::uint8_t seq, std::uint8_t session, const std::vector<std::uint8_t>& vendor, bool data = true)
+std::vector<Report> Frame (std::uint8_t seq, std::uint8_t session, const std::vector<std::uint8_t>& vendor, bool data = true)
 {
     std::uint8_t p[256] = {};
     std::size_t n = 9;
@@ -28,29 +28,29 @@ std::vector<Report> Frame(std::uint8_t seq, std::uint8_t session, const std::vec
             p[n++] = b;
         std::uint8_t sum = 0;
         for (std::size_t i = 9; i < n; ++i)
-            sum = static_cast<std::uint8_t>(sum + p[i]);
-        p[n] = static_cast<std::uint8_t>(0x100 - sum);
+            sum = static_cast<std::uint8_t> (sum + p[i]);
+        p[n] = static_cast<std::uint8_t> (0x100 - sum);
         ++n;
     }
     p[0] = 0xFF;
     p[1] = 0x5A;
-    p[2] = static_cast<std::uint8_t>(n >> 8);
-    p[3] = static_cast<std::uint8_t>(n & 0xFF);
+    p[2] = static_cast<std::uint8_t> (n >> 8);
+    p[3] = static_cast<std::uint8_t> (n & 0xFF);
     p[4] = 0x40;
     p[5] = seq;
     p[6] = 0x01;
     p[7] = session;
     std::uint8_t sum = 0;
     for (std::size_t i = 0; i < 8; ++i)
-        sum = static_cast<std::uint8_t>(sum + p[i]);
-    p[8] = static_cast<std::uint8_t>(0x100 - sum);
+        sum = static_cast<std::uint8_t> (sum + p[i]);
+    p[8] = static_cast<std::uint8_t> (0x100 - sum);
     std::vector<Report> reports;
     for (std::size_t at = 0; at < n; at += 64)
     {
-        Report r(64, 0);
+        Report r (64, 0);
         for (std::size_t i = 0; i < 64 && at + i < n; ++i)
             r[i] = p[at + i];
-        reports.push_back(r);
+        reports.push_back (r);
     }
     return reports;
 }
@@ -59,28 +59,28 @@ std::vector<Report> Stream()
 {
     std::vector<Report> stream;
     std::uint8_t seq = 1;
-    const std::vector<std::uint8_t> block = {0, 8, 8, 8, 6, 6, 8, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 3, 7, 7, 1, 0};
+    const std::vector<std::uint8_t> block = { 0, 8, 8, 8, 6, 6, 8, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 3, 7, 7, 1, 0 };
     for (int i = 0; i < 64; ++i)
     {
-        auto add = [&](const std::vector<Report>& rs) { stream.insert(stream.end(), rs.begin(), rs.end()); };
-        add(Frame(seq++, 0x0B, {0x81, static_cast<std::uint8_t>(0x80 + i), 0x01, 0x01, 0x01}));
-        add(Frame(seq++, 0x00, {}, false));
+        auto add = [&] (const std::vector<Report>& rs) { stream.insert (stream.end(), rs.begin(), rs.end()); };
+        add (Frame (seq++, 0x0B, { 0x81, static_cast<std::uint8_t> (0x80 + i), 0x01, 0x01, 0x01 }));
+        add (Frame (seq++, 0x00, {}, false));
         if (i % 8 == 0)
-            add(Frame(seq++, 0x0B, {0x86, static_cast<std::uint8_t>(i % 3)}));
+            add (Frame (seq++, 0x0B, { 0x86, static_cast<std::uint8_t> (i % 3) }));
         if (i % 4 == 0)
         {
-            std::vector<std::uint8_t> reply(2 + block.size());
+            std::vector<std::uint8_t> reply (2 + block.size());
             reply[0] = 0x84;
             reply[1] = 22;
             for (std::size_t k = 0; k < block.size(); ++k)
                 reply[2 + k] = block[k];
-            add(Frame(seq++, 0x0B, reply));
+            add (Frame (seq++, 0x0B, reply));
         }
         if (i % 16 == 0)
         {
-            std::vector<std::uint8_t> effect = {0xA7, 0x00, 0x62};
-            effect.resize(3 + 98, 0x30); // not a valid block: the validator refuses it, as it may
-            add(Frame(seq++, 0x0B, effect));
+            std::vector<std::uint8_t> effect = { 0xA7, 0x00, 0x62 };
+            effect.resize (3 + 98, 0x30); // not a valid block: the validator refuses it, as it may
+            add (Frame (seq++, 0x0B, effect));
         }
         if (seq == 0)
             seq = 1;
@@ -88,16 +88,16 @@ std::vector<Report> Stream()
     return stream;
 }
 
-void BM_FeedReport(benchmark::State& state)
+void BM_FeedReport (benchmark::State& state)
 {
-    mfi_SetLogSink([](const char*, std::size_t) {});
+    mfi_SetLogSink ([] (const char*, std::size_t) {});
     mfi engine;
-    mfi_SetEventCallback([&engine](std::uint32_t code, std::uint32_t) {
+    mfi_SetEventCallback ([&engine] (std::uint32_t code, std::uint32_t) {
         if (code == MFI_EVENT_SEND)
             engine.ClearOutputLength();
     });
-    engine.SetLinkState(2);
-    engine.SetProductIndex(1);
+    engine.SetLinkState (2);
+    engine.SetProductIndex (1);
     const std::vector<Report> stream = Stream();
     long reports = 0;
     const long before = g_allocations.load();
@@ -105,29 +105,29 @@ void BM_FeedReport(benchmark::State& state)
     {
         for (const auto& r : stream)
         {
-            engine.FeedReport(r.data(), static_cast<int>(r.size()));
+            engine.FeedReport (r.data(), static_cast<int> (r.size()));
             engine.ClearOutputLength();
         }
-        reports += static_cast<long>(stream.size());
+        reports += static_cast<long> (stream.size());
     }
     const long allocations = g_allocations.load() - before;
-    state.SetItemsProcessed(reports);
-    state.counters["reports/s"] = benchmark::Counter(static_cast<double>(reports), benchmark::Counter::kIsRate);
-    state.counters["allocs/report"] = reports ? static_cast<double>(allocations) / static_cast<double>(reports) : 0.0;
-    mfi_SetEventCallback(nullptr);
-    mfi_SetLogSink(nullptr);
+    state.SetItemsProcessed (reports);
+    state.counters["reports/s"] = benchmark::Counter (static_cast<double> (reports), benchmark::Counter::kIsRate);
+    state.counters["allocs/report"] = reports ? static_cast<double> (allocations) / static_cast<double> (reports) : 0.0;
+    mfi_SetEventCallback (nullptr);
+    mfi_SetLogSink (nullptr);
 }
-BENCHMARK(BM_FeedReport);
+BENCHMARK (BM_FeedReport);
 } // namespace
 
-void* operator new(std::size_t size)
+void* operator new (std::size_t size)
 {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
+    g_allocations.fetch_add (1, std::memory_order_relaxed);
+    if (void* p = std::malloc (size ? size : 1))
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 
 BENCHMARK_MAIN();

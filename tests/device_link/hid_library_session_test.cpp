@@ -50,8 +50,7 @@ TEST_P (HidStartupTest, PlugInReachesOnWithTheStatusesInOrder)
 
 INSTANTIATE_TEST_SUITE_P (BothProducts, HidStartupTest,
                           ::testing::Values (StartupCase { 0x12E5, { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA } },
-                                             StartupCase { 0x12ED, { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_PEER_INFO,
-                                                                     HID_STATUS_LINK_STATE, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA } }));
+                                             StartupCase { 0x12ED, { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_PEER_INFO, HID_STATUS_LINK_STATE, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA } }));
 
 TEST_F (HidLibraryTest, TimerRunsAt10MsFromConnectionThen100UntilTheFirstBlock)
 {

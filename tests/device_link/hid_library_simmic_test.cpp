@@ -144,8 +144,7 @@ TEST (HidLibraryOnJuce, ComesOnWithTheMessageLoopsTimerAndPostedCalls)
     hid_SetServices (services);
     std::vector<int> codes;
     bool allOnMessageThread = true;
-    hid_SetStatusCallback ([&] (int code, int)
-    {
+    hid_SetStatusCallback ([&] (int code, int) {
         codes.push_back (code);
         allOnMessageThread = allOnMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
     });

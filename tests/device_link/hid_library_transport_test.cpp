@@ -243,8 +243,7 @@ TEST_F (HidLibraryTest, EntryPointsReachTheDeviceWhenOn)
     TestMicrophone mic (*manager, 0x12E5);
     bringUp (mic);
 
-    auto lastVendor = [this]
-    {
+    auto lastVendor = [this] {
         return decodeHostReport (manager->sentReports().back().bytes).vendor();
     };
 

@@ -59,11 +59,9 @@ protected:
 TEST_F (HidrawDeviceTest, DeliversEachReportOnTheMessageThreadCutTo128Bytes)
 {
     bool allOnMessageThread = true;
-    device->startReading ([&] (const std::uint8_t* data, int length)
-    {
+    device->startReading ([&] (const std::uint8_t* data, int length) {
         allOnMessageThread = allOnMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
-        reports.emplace_back (data, data + length);
-    }, [&] { ++goneCount; });
+        reports.emplace_back (data, data + length); }, [&] { ++goneCount; });
 
     peerSends (5, 1);
     peerSends (64, 10);
@@ -100,11 +98,9 @@ TEST_F (HidrawDeviceTest, HangUpStopsReadingAndReportsGoneOnce)
 
 TEST_F (HidrawDeviceTest, TheReportCallbackMayDestroyTheDevice)
 {
-    device->startReading ([&] (const std::uint8_t* data, int length)
-    {
+    device->startReading ([&] (const std::uint8_t* data, int length) {
         reports.emplace_back (data, data + length);
-        device.reset();
-    }, [&] { ++goneCount; });
+        device.reset(); }, [&] { ++goneCount; });
 
     peerSends (4, 1);
     peerSends (4, 9);

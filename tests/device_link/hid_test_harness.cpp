@@ -135,8 +135,7 @@ TestMicrophone::TestMicrophone (ScriptedHidManager& m, int product)
               0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x03, 0x07, 0x07, 0x01, 0x00 },
       manager (m), productId (product)
 {
-    manager.onHostReport = [this] (hid::HidDeviceId device, const ScriptedHidManager::SentReport& report)
-    {
+    manager.onHostReport = [this] (hid::HidDeviceId device, const ScriptedHidManager::SentReport& report) {
         if (device == id)
             onHostReport (report.bytes);
     };
@@ -243,10 +242,15 @@ void TestMicrophone::onHostReport (const std::vector<std::uint8_t>& report)
     {
         switch (packet.controlMessage())
         {
-            case 0x1D00: send (0x40, 0x0A, identificationMessage()); break;
+            case 0x1D00:
+                send (0x40, 0x0A, identificationMessage());
+                break;
             case 0x1D02:
-            case 0xEA00: send (0x40, 0x00, {}); break;
-            default: break;
+            case 0xEA00:
+                send (0x40, 0x00, {});
+                break;
+            default:
+                break;
         }
         return;
     }
@@ -260,14 +264,21 @@ void TestMicrophone::onHostReport (const std::vector<std::uint8_t>& report)
 
     switch (vendor[0])
     {
-        case 0x0A: sendVendor ({ 0x8A, 'C', 'P', '-', '3', '.', '0' }); break;
-        case 0x67: sendLinkState (peerLinked ? 1 : 0); break;
-        case 0x02: sendBlock (0x82, block); break;
+        case 0x0A:
+            sendVendor ({ 0x8A, 'C', 'P', '-', '3', '.', '0' });
+            break;
+        case 0x67:
+            sendLinkState (peerLinked ? 1 : 0);
+            break;
+        case 0x02:
+            sendBlock (0x82, block);
+            break;
         case 0x04:
             send (0x40, 0x00, {});
             block.assign (vendor.begin() + 1, vendor.begin() + 23);
             sendBlock (0x84, block);
             break;
-        default: break;
+        default:
+            break;
     }
 }

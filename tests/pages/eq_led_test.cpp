@@ -10,7 +10,17 @@ namespace
 namespace rules = eq_led_rules;
 
 // Colour buttons, left to right.
-enum { White, SkyBlue, Green, Blue, Yellow, Purple, Red, Orange };
+enum
+{
+    White,
+    SkyBlue,
+    Green,
+    Blue,
+    Yellow,
+    Purple,
+    Red,
+    Orange
+};
 
 TEST (EqLedRules, LabelTextsOverTheWholeRange)
 {
@@ -26,8 +36,19 @@ TEST (EqLedRules, LabelTextsOverTheWholeRange)
 
 TEST (EqLedRules, ColourNumbersAndBreathBits)
 {
-    const struct { int number; int bit; } colours[] = {
-        { 7, 0x40 }, { 6, 0x20 }, { 4, 0x08 }, { 2, 0x02 }, { 5, 0x10 }, { 3, 0x04 }, { 1, 0x01 }, { 8, 0x80 },
+    const struct
+    {
+        int number;
+        int bit;
+    } colours[] = {
+        { 7, 0x40 },
+        { 6, 0x20 },
+        { 4, 0x08 },
+        { 2, 0x02 },
+        { 5, 0x10 },
+        { 3, 0x04 },
+        { 1, 0x01 },
+        { 8, 0x80 },
     };
     for (int i = 0; i < rules::kColourCount; ++i)
     {
@@ -38,7 +59,11 @@ TEST (EqLedRules, ColourNumbersAndBreathBits)
 
 TEST (EqLedRules, PresetLitByTheBlock)
 {
-    const struct { int byte; int lit; } cases[] = { { 0, 0 }, { 5, 5 }, { 10, 10 }, { 11, -1 }, { 255, -1 } };
+    const struct
+    {
+        int byte;
+        int lit;
+    } cases[] = { { 0, 0 }, { 5, 5 }, { 10, 10 }, { 11, -1 }, { 255, -1 } };
     for (const auto& c : cases)
     {
         UIPara block {};
@@ -68,16 +93,23 @@ int litMask (const std::array<bool, rules::kColourCount>& lit)
 TEST (EqLedRules, LightButtonsForABlock)
 {
     // litColours as a mask over the buttons left to right (bit 0 White ... bit 7 Orange).
-    const struct { int mode, colour, set; int litMode; int lit; bool coloursEnabled; int slider; } cases[] = {
-        { 0, 1, 0x01, 0, 1 << Red, false, 0 },          // off: colour still shown, disabled
+    const struct
+    {
+        int mode, colour, set;
+        int litMode;
+        int lit;
+        bool coloursEnabled;
+        int slider;
+    } cases[] = {
+        { 0, 1, 0x01, 0, 1 << Red, false, 0 }, // off: colour still shown, disabled
         { 1, 4, 0xFF, 1, 1 << Green, true, 1 },
         { 1, 8, 0x01, 1, 1 << Orange, true, 1 },
-        { 1, 0, 0x01, 1, 0, true, 1 },                  // colour outside 1 to 8 lights none
+        { 1, 0, 0x01, 1, 0, true, 1 }, // colour outside 1 to 8 lights none
         { 1, 9, 0x01, 1, 0, true, 1 },
         { 2, 1, 0x41, 2, (1 << White) | (1 << Red), true, 1 },
         { 2, 7, 0xFF, 2, 0xFF, true, 1 },
         { 3, 6, 0x01, 3, 1 << SkyBlue, false, 0 },
-        { 4, 2, 0xFF, -1, 1 << Blue, true, -1 },         // unknown mode: the single colour
+        { 4, 2, 0xFF, -1, 1 << Blue, true, -1 }, // unknown mode: the single colour
         { 255, 5, 0x01, -1, 1 << Yellow, true, -1 },
     };
     for (const auto& c : cases)
@@ -92,13 +124,18 @@ TEST (EqLedRules, LightButtonsForABlock)
 
 TEST (EqLedRules, ColourClicks)
 {
-    const struct { int mode, colour, set, button; int colourAfter, setAfter; bool lit; } cases[] = {
-        { 1, 1, 0x01, Green, 4, 0x01, true },      // single colour: byte 17 only
-        { 1, 4, 0x41, Green, 4, 0x41, true },      // the lit one again
-        { 4, 1, 0x01, Orange, 8, 0x01, true },     // unknown modes pick a single colour too
-        { 2, 3, 0x01, Blue, 3, 0x03, true },       // Breath: add a bit, byte 17 untouched
-        { 2, 3, 0x41, White, 3, 0x01, false },     // remove a bit while others stay
-        { 2, 3, 0x01, Red, 3, 0x01, true },        // the last bit cannot be cleared
+    const struct
+    {
+        int mode, colour, set, button;
+        int colourAfter, setAfter;
+        bool lit;
+    } cases[] = {
+        { 1, 1, 0x01, Green, 4, 0x01, true },  // single colour: byte 17 only
+        { 1, 4, 0x41, Green, 4, 0x41, true },  // the lit one again
+        { 4, 1, 0x01, Orange, 8, 0x01, true }, // unknown modes pick a single colour too
+        { 2, 3, 0x01, Blue, 3, 0x03, true },   // Breath: add a bit, byte 17 untouched
+        { 2, 3, 0x41, White, 3, 0x01, false }, // remove a bit while others stay
+        { 2, 3, 0x01, Red, 3, 0x01, true },    // the last bit cannot be cleared
         { 2, 3, 0x80, Orange, 3, 0x80, true },
         { 2, 3, 0xFF, Orange, 3, 0x7F, false },
     };
@@ -247,8 +284,16 @@ TEST_F (EqLedPageTest, EqSlidersWriteTheirOwnBytesAndLabels)
     EXPECT_EQ (eq().level_label (0).getText(), "20%");
     EXPECT_EQ (eq().level_label (1).getText(), "60%");
 
-    const struct { int slider; int value; const char* label; } moves[] = {
-        { 0, 15, "100%" }, { 0, 1, "6%" }, { 1, 14, "93%" }, { 1, 0, "0%" },
+    const struct
+    {
+        int slider;
+        int value;
+        const char* label;
+    } moves[] = {
+        { 0, 15, "100%" },
+        { 0, 1, "6%" },
+        { 1, 14, "93%" },
+        { 1, 0, "0%" },
     };
     for (const auto& m : moves)
     {
@@ -279,7 +324,14 @@ TEST_F (EqLedPageTest, DeviceBlocksMoveTheEqControlsAndNeverSend)
     build();
     connect ("QD4", blockWith ({}));
 
-    const struct { int level1, level2, preset; int slider1, slider2; const char* label1; const char* label2; int lit; } cases[] = {
+    const struct
+    {
+        int level1, level2, preset;
+        int slider1, slider2;
+        const char* label1;
+        const char* label2;
+        int lit;
+    } cases[] = {
         { 15, 3, 10, 15, 3, "100%", "20%", 10 },
         { 0, 15, 0, 0, 15, "0%", "100%", 0 },
         { 8, 8, 11, 8, 8, "53%", "53%", -1 },
@@ -308,7 +360,13 @@ TEST_F (EqLedPageTest, LightModesSetEveryButtonAnew)
     EXPECT_EQ (litMode(), 1);
     expectNoSend();
 
-    const struct { int mode; int lit; bool coloursEnabled; bool sliderEnabled; } steps[] = {
+    const struct
+    {
+        int mode;
+        int lit;
+        bool coloursEnabled;
+        bool sliderEnabled;
+    } steps[] = {
         { 2, (1 << White) | (1 << Red), true, true }, // Breath shows the set
         { 1, 1 << Green, true, true },                // back to the single colour
         { 0, 1 << Green, false, false },              // off and Cycle keep the colour, disabled
@@ -375,7 +433,11 @@ TEST_F (EqLedPageTest, BrightnessSlider)
     EXPECT_EQ (led().brightness_slider().getValue(), 3.0);
     EXPECT_EQ (led().brightness_label().getText(), "50%");
 
-    const struct { int value; const char* label; } moves[] = { { 7, "100%" }, { 0, "12%" }, { 4, "62%" } };
+    const struct
+    {
+        int value;
+        const char* label;
+    } moves[] = { { 7, "100%" }, { 0, "12%" }, { 4, "62%" } };
     for (const auto& m : moves)
     {
         const auto before = hard().get_ui_para();

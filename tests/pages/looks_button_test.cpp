@@ -17,12 +17,12 @@ struct ButtonState
 
 // The rules, written out state by state.
 const ButtonState modeButtonTable[] = {
-    { false, true, false, false, "2.png" },  // off
-    { false, true, true, false, "3.png" },   // mouse over
-    { false, true, true, true, "3.png" },    // pressing does not change the picture
+    { false, true, false, false, "2.png" }, // off
+    { false, true, true, false, "3.png" },  // mouse over
+    { false, true, true, true, "3.png" },   // pressing does not change the picture
     { false, true, false, true, "2.png" },
-    { true, true, false, false, "4.png" },   // on
-    { true, true, true, false, "4.png" },    // on stays on under the mouse
+    { true, true, false, false, "4.png" }, // on
+    { true, true, true, false, "4.png" },  // on stays on under the mouse
     { true, true, true, true, "4.png" },
     { false, false, false, false, "1.png" }, // disabled wins over everything
     { true, false, true, true, "1.png" },
@@ -30,21 +30,21 @@ const ButtonState modeButtonTable[] = {
 };
 
 const ButtonState hardSetTable[] = {
-    { false, true, false, false, "3.png" },  // at rest
-    { false, true, true, false, "4.png" },   // mouse over
-    { false, true, true, true, "2.png" },    // pressed only while held
+    { false, true, false, false, "3.png" }, // at rest
+    { false, true, true, false, "4.png" },  // mouse over
+    { false, true, true, true, "2.png" },   // pressed only while held
     { false, true, false, true, "2.png" },
-    { true, true, false, false, "3.png" },   // the toggle state is ignored
+    { true, true, false, false, "3.png" }, // the toggle state is ignored
     { true, true, true, false, "4.png" },
     { true, true, true, true, "2.png" },
-    { true, false, true, true, "1.png" },    // disabled
+    { true, false, true, true, "1.png" }, // disabled
     { false, false, false, false, "1.png" },
 };
 
 std::string describe (const ButtonState& s)
 {
     return std::string ("toggled=") + (s.toggled ? "1" : "0") + " enabled=" + (s.enabled ? "1" : "0")
-         + " over=" + (s.over ? "1" : "0") + " down=" + (s.down ? "1" : "0");
+           + " over=" + (s.over ? "1" : "0") + " down=" + (s.down ? "1" : "0");
 }
 } // namespace
 
@@ -149,7 +149,11 @@ TEST_P (ButtonLooks, TileButtonsShowRestOverPressedAndRestWhenDisabled)
     juce::TextButton button;
     button.setBounds (0, 0, 21, 22);
 
-    struct Case { bool enabled, over, down; const char* expected; };
+    struct Case
+    {
+        bool enabled, over, down;
+        const char* expected;
+    };
     const Case cases[] = {
         { true, false, false, "txdel/1.png" },
         { true, true, false, "txdel/3.png" },

@@ -61,14 +61,10 @@ const std::vector<SliderCase>& sliderCases()
     // Corners: position = start + proportion x size over the slider less one radius at
     // each end (inverted when vertical), minus the radius, truncated.
     static const std::vector<SliderCase> cases = {
-        { "level", [] { return std::make_unique<Linear_slider_look>(); }, "volVsliser/", true, 12, 120, 8,
-          { { 0, 108 }, { 8, 0 }, { 4, 54 }, { 3, 67 } }, { 0, 6 } },
-        { "volume", [] { return std::make_unique<Linear_slider_look_v1>(); }, "volHsliser/", false, 120, 12, 100,
-          { { 0, 0 }, { 100, 108 }, { 50, 54 }, { 33, 35 } }, { 6, 0 } },
-        { "brightness", [] { return std::make_unique<Linear_slider_look_v4>(); }, "volBIGsliser/", false, 444, 12, 7,
-          { { 0, 0 }, { 7, 432 }, { 3, 185 } }, { 6, 0 } },
-        { "eq", [] { return std::make_unique<Linear_slider_look_v5>(); }, "hxslider/", false, 200, 50, 15,
-          { { 0, 0 }, { 15, 146 }, { 8, 77 }, { 1, 9 } }, { 0, 0 } },
+        { "level", [] { return std::make_unique<Linear_slider_look>(); }, "volVsliser/", true, 12, 120, 8, { { 0, 108 }, { 8, 0 }, { 4, 54 }, { 3, 67 } }, { 0, 6 } },
+        { "volume", [] { return std::make_unique<Linear_slider_look_v1>(); }, "volHsliser/", false, 120, 12, 100, { { 0, 0 }, { 100, 108 }, { 50, 54 }, { 33, 35 } }, { 6, 0 } },
+        { "brightness", [] { return std::make_unique<Linear_slider_look_v4>(); }, "volBIGsliser/", false, 444, 12, 7, { { 0, 0 }, { 7, 432 }, { 3, 185 } }, { 6, 0 } },
+        { "eq", [] { return std::make_unique<Linear_slider_look_v5>(); }, "hxslider/", false, 200, 50, 15, { { 0, 0 }, { 15, 146 }, { 8, 77 }, { 1, 9 } }, { 0, 0 } },
     };
     return cases;
 }
@@ -159,7 +155,11 @@ TEST_P (SliderLooks, MissingPicturesDrawNothingAndTheSliderKeepsWorking)
 
 TEST (SliderThumb, PictureByStateFirstRuleWins)
 {
-    struct Case { bool enabled, held, over; const char* expected; };
+    struct Case
+    {
+        bool enabled, held, over;
+        const char* expected;
+    };
     const Case cases[] = {
         { true, false, false, "th2.png" },
         { true, false, true, "th3.png" },

@@ -2,6 +2,7 @@
 
 // A main panel built headless, its HID library on a scripted manager with no device,
 // and the entry points that reach the device replaced by recorders.
+#include "ScriptedHid.h"
 #include "device_link/HardApi.h"
 #include "device_link/HidLibrary.h"
 #include "pages/HardPanel.h"
@@ -10,7 +11,6 @@
 #include "shell/AppPaths.h"
 #include "shell/IniStore.h"
 #include "shell/MyMessage.h"
-#include "ScriptedHid.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +23,31 @@ struct DeviceDouble
     static inline UIPara block {};
     static inline std::string model = "QD4";
 
-    static std::int32_t send (const UIPara& b) { sent.push_back (b); return 1; }
-    static std::int32_t get (UIPara& b) { b = block; return 1; }
-    static std::int32_t setEnv (std::uint8_t e, std::uint8_t s) { environments.emplace_back (e, s); return 1; }
-    static std::int32_t info (DeviceInfo& i) { i = makeDeviceInfo ("Mic", model, "1", "1", "SN"); return 1; }
-    static std::int32_t peer (DeviceInfo& i) { i = makeDeviceInfo ("Peer", "RL5", "1", "1", "SN2"); return 1; }
+    static std::int32_t send (const UIPara& b)
+    {
+        sent.push_back (b);
+        return 1;
+    }
+    static std::int32_t get (UIPara& b)
+    {
+        b = block;
+        return 1;
+    }
+    static std::int32_t setEnv (std::uint8_t e, std::uint8_t s)
+    {
+        environments.emplace_back (e, s);
+        return 1;
+    }
+    static std::int32_t info (DeviceInfo& i)
+    {
+        i = makeDeviceInfo ("Mic", model, "1", "1", "SN");
+        return 1;
+    }
+    static std::int32_t peer (DeviceInfo& i)
+    {
+        i = makeDeviceInfo ("Peer", "RL5", "1", "1", "SN2");
+        return 1;
+    }
 
     static void reset()
     {

@@ -72,7 +72,8 @@ struct RestoreCase
     const char* restoredFile;
 };
 
-class FirstRunRestore : public FirstRunCopyTest, public ::testing::WithParamInterface<RestoreCase> {};
+class FirstRunRestore : public FirstRunCopyTest, public ::testing::WithParamInterface<RestoreCase>
+{};
 
 TEST_P (FirstRunRestore, RestoresOnlyWhatIsMissing)
 {
@@ -91,10 +92,7 @@ TEST_P (FirstRunRestore, RestoresOnlyWhatIsMissing)
     EXPECT_EQ (data.getChildFile ("sound/qdcn/mine.mp3").loadFileAsString(), "user-sound");
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, FirstRunRestore, ::testing::Values (
-    RestoreCase { "setting/set.ini", "copy file2", "setting/set.ini" },
-    RestoreCase { "setting/hotkey_en.xml", "copy file3", "setting/hotkey_en.xml" },
-    RestoreCase { "sound/qden", "copy dir en", "sound/qden/laugh.mp3" }));
+INSTANTIATE_TEST_SUITE_P (Cases, FirstRunRestore, ::testing::Values (RestoreCase { "setting/set.ini", "copy file2", "setting/set.ini" }, RestoreCase { "setting/hotkey_en.xml", "copy file3", "setting/hotkey_en.xml" }, RestoreCase { "sound/qden", "copy dir en", "sound/qden/laugh.mp3" }));
 
 TEST_F (FirstRunCopyTest, WholeSoundFolderRestoredWithoutALogLine)
 {

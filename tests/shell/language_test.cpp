@@ -7,9 +7,23 @@ namespace
 {
 TEST (LanguageFlag, ChineseOnlyForCodesStartingWithZh)
 {
-    const struct { const char* code; int flag; } cases[] = {
-        { "zh", 0 }, { "ZH", 0 }, { "zh-Hans", 0 }, { "zh_CN", 0 }, { "Zh_TW", 0 },
-        { "en", 1 }, { "en_US", 1 }, { "ja", 1 }, { "", 1 }, { "C", 1 }, { "POSIX", 1 }, { "z", 1 },
+    const struct
+    {
+        const char* code;
+        int flag;
+    } cases[] = {
+        { "zh", 0 },
+        { "ZH", 0 },
+        { "zh-Hans", 0 },
+        { "zh_CN", 0 },
+        { "Zh_TW", 0 },
+        { "en", 1 },
+        { "en_US", 1 },
+        { "ja", 1 },
+        { "", 1 },
+        { "C", 1 },
+        { "POSIX", 1 },
+        { "z", 1 },
     };
 
     for (const auto& c : cases)
@@ -18,7 +32,13 @@ TEST (LanguageFlag, ChineseOnlyForCodesStartingWithZh)
 
 TEST (LanguageCode, FirstNonEmptyLocaleVariableWithoutCodesetOrModifier)
 {
-    const struct { const char* all; const char* messages; const char* lang; const char* code; } cases[] = {
+    const struct
+    {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        const char* code;
+    } cases[] = {
         { "zh_CN.UTF-8", "en_US.UTF-8", "en_US.UTF-8", "zh_CN" },
         { "", "zh_TW.UTF-8", "en_US.UTF-8", "zh_TW" },
         { nullptr, nullptr, "en_GB.UTF-8@euro", "en_GB" },

@@ -11,7 +11,7 @@ namespace
 // Xvfb without a window manager lacks some atoms JUCE asks for. JUCE installs its
 // forgiving X error handlers only for a standalone application, so look like one.
 const bool looksStandalone = [] {
-    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
     return true;
 }();
 

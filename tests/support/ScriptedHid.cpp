@@ -26,8 +26,7 @@ void ScriptedHidManager::post (std::function<void()> call)
     // The manager may be gone or closed by the time the call runs.
     std::weak_ptr<int> token = generation;
     const int postedIn = *generation;
-    poster ([token, postedIn, call = std::move (call)]
-    {
+    poster ([token, postedIn, call = std::move (call)] {
         if (auto alive = token.lock(); alive != nullptr && *alive == postedIn)
             call();
     });
@@ -51,8 +50,7 @@ HidDeviceId ScriptedHidManager::plugIn (const DeviceSpec& spec)
     devices.emplace (id, std::move (device));
 
     if (isAnnounced (devices.at (id)))
-        post ([this, id]
-        {
+        post ([this, id] {
             if (auto found = devices.find (id); found != devices.end() && isAnnounced (found->second) && onAdded)
                 onAdded (id);
         });
@@ -72,8 +70,7 @@ void ScriptedHidManager::unplug (HidDeviceId id)
     device.onReport = nullptr;
 
     if (announced)
-        post ([this, id]
-        {
+        post ([this, id] {
             if (onRemoved)
                 onRemoved (id);
         });
@@ -85,8 +82,7 @@ void ScriptedHidManager::sendInputReport (HidDeviceId id, const std::vector<std:
     if (bytes.empty())
         return;
 
-    post ([this, id, bytes]
-    {
+    post ([this, id, bytes] {
         auto found = devices.find (id);
         if (found == devices.end() || ! found->second.open || ! found->second.onReport)
             return;
@@ -146,8 +142,7 @@ HidResult ScriptedHidManager::open (HidOpenOption option)
 
     for (const auto& [id, device] : devices)
         if (isAnnounced (device))
-            post ([this, deviceId = id]
-            {
+            post ([this, deviceId = id] {
                 if (auto found = devices.find (deviceId); found != devices.end() && isAnnounced (found->second) && onAdded)
                     onAdded (deviceId);
             });

@@ -2,14 +2,12 @@
 
 ScriptedHidSimMic::ScriptedHidSimMic (ScriptedHidManager& m, sim::SimMic& s) : manager (m), mic (s)
 {
-    mic.setReportSink ([this] (const std::uint8_t* data, std::size_t length)
-    {
+    mic.setReportSink ([this] (const std::uint8_t* data, std::size_t length) {
         if (id != hid::kNoHidDevice)
             manager.sendInputReport (id, std::vector<std::uint8_t> (data, data + length));
     });
 
-    manager.onHostReport = [this] (hid::HidDeviceId device, const ScriptedHidManager::SentReport& report)
-    {
+    manager.onHostReport = [this] (hid::HidDeviceId device, const ScriptedHidManager::SentReport& report) {
         if (device == id)
             mic.receiveReport (report.bytes.data(), report.bytes.size());
     };

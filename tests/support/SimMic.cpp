@@ -8,34 +8,34 @@ namespace sim
 namespace
 {
 constexpr std::size_t kReportSize = 64;
-const std::uint8_t kDetect[6] = {0xFF, 0x55, 0x02, 0x00, 0xEE, 0x10};
-const std::uint8_t kDetectAnswer[8] = {0xFF, 0x55, 0x02, 0x00, 0xEE, 0x10, 0x50, 0x43};
-const std::uint8_t kLinkParameters[16] = {0x01, 0x7F, 0xFF, 0xFF, 0x03, 0xE8, 0x00, 0x64,
-                                          0x03, 0x01, 0x0A, 0x00, 0x01, 0x0B, 0x02, 0x01};
+const std::uint8_t kDetect[6] = { 0xFF, 0x55, 0x02, 0x00, 0xEE, 0x10 };
+const std::uint8_t kDetectAnswer[8] = { 0xFF, 0x55, 0x02, 0x00, 0xEE, 0x10, 0x50, 0x43 };
+const std::uint8_t kLinkParameters[16] = { 0x01, 0x7F, 0xFF, 0xFF, 0x03, 0xE8, 0x00, 0x64,
+                                           0x03, 0x01, 0x0A, 0x00, 0x01, 0x0B, 0x02, 0x01 };
 
-std::uint8_t Checksum(const std::uint8_t* b, std::size_t n)
+std::uint8_t Checksum (const std::uint8_t* b, std::size_t n)
 {
     std::uint8_t s = 0;
     for (std::size_t i = 0; i < n; ++i)
-        s = static_cast<std::uint8_t>(s + b[i]);
-    return static_cast<std::uint8_t>(0x100 - s);
+        s = static_cast<std::uint8_t> (s + b[i]);
+    return static_cast<std::uint8_t> (0x100 - s);
 }
 
-bool SumsToZero(const std::uint8_t* b, std::size_t n) { return Checksum(b, n) == 0; }
+bool SumsToZero (const std::uint8_t* b, std::size_t n) { return Checksum (b, n) == 0; }
 
-void AppendParam(std::vector<std::uint8_t>& area, std::uint16_t id, const std::string& text)
+void AppendParam (std::vector<std::uint8_t>& area, std::uint16_t id, const std::string& text)
 {
     const std::size_t length = 4 + text.size() + 1;
-    area.push_back(static_cast<std::uint8_t>(length >> 8));
-    area.push_back(static_cast<std::uint8_t>(length & 0xFF));
-    area.push_back(static_cast<std::uint8_t>(id >> 8));
-    area.push_back(static_cast<std::uint8_t>(id & 0xFF));
-    area.insert(area.end(), text.begin(), text.end());
-    area.push_back(0);
+    area.push_back (static_cast<std::uint8_t> (length >> 8));
+    area.push_back (static_cast<std::uint8_t> (length & 0xFF));
+    area.push_back (static_cast<std::uint8_t> (id >> 8));
+    area.push_back (static_cast<std::uint8_t> (id & 0xFF));
+    area.insert (area.end(), text.begin(), text.end());
+    area.push_back (0);
 }
 } // namespace
 
-SimMic::SimMic(SimMicConfig config) : m_config(std::move(config)) {}
+SimMic::SimMic (SimMicConfig config) : m_config (std::move (config)) {}
 
 void SimMic::plugIn()
 {
@@ -56,37 +56,37 @@ void SimMic::unplug()
 std::vector<Report> SimMic::takeReports()
 {
     std::vector<Report> out;
-    out.swap(m_outbox);
+    out.swap (m_outbox);
     return out;
 }
 
-std::vector<Report> SimMic::receiveReport(const std::uint8_t* data, std::size_t length)
+std::vector<Report> SimMic::receiveReport (const std::uint8_t* data, std::size_t length)
 {
     if (m_plugged && data != nullptr && length > 0)
-        handlePacket(data, length);
+        handlePacket (data, length);
     return takeReports();
 }
 
-void SimMic::tick(int ms)
+void SimMic::tick (int ms)
 {
-    if (!m_plugged || m_faults.retransmitAfterMs <= 0 || m_unacked.empty())
+    if (! m_plugged || m_faults.retransmitAfterMs <= 0 || m_unacked.empty())
         return;
     m_unackedAgeMs += ms;
     if (m_unackedAgeMs >= m_faults.retransmitAfterMs)
     {
         m_unackedAgeMs = 0;
         const std::vector<std::uint8_t> again = m_unacked;
-        emitPacket(again);
+        emitPacket (again);
     }
 }
 
-void SimMic::handlePacket(const std::uint8_t* p, std::size_t n)
+void SimMic::handlePacket (const std::uint8_t* p, std::size_t n)
 {
     HostPacket hp;
-    if (n >= 8 && std::memcmp(p, kDetectAnswer, 8) == 0)
+    if (n >= 8 && std::memcmp (p, kDetectAnswer, 8) == 0)
     {
         hp.detectAnswer = true;
-        m_hostPackets.push_back(hp);
+        m_hostPackets.push_back (hp);
         if (m_faults.silent)
             return;
         if (m_faults.dropFirstCopies > 0)
@@ -100,8 +100,8 @@ void SimMic::handlePacket(const std::uint8_t* p, std::size_t n)
     // A link packet: checked as the host would check it; broken packets are ignored.
     if (n < 9 || p[0] != 0xFF || p[1] != 0x5A)
         return;
-    const std::size_t total = static_cast<std::size_t>((p[2] << 8) | p[3]);
-    if (total < 9 || total > n || !SumsToZero(p, 9) || (total > 9 && !SumsToZero(p + 9, total - 9)))
+    const std::size_t total = static_cast<std::size_t> ((p[2] << 8) | p[3]);
+    if (total < 9 || total > n || ! SumsToZero (p, 9) || (total > 9 && ! SumsToZero (p + 9, total - 9)))
         return;
     hp.control = p[4];
     hp.sequence = p[5];
@@ -111,11 +111,11 @@ void SimMic::handlePacket(const std::uint8_t* p, std::size_t n)
     {
         const std::size_t skip = (hp.session == 0x0B || hp.session == 0x0C) ? 2 : 0;
         if (total - 10 >= skip)
-            hp.payload.assign(p + 9 + skip, p + total - 1);
+            hp.payload.assign (p + 9 + skip, p + total - 1);
     }
-    m_hostPackets.push_back(hp);
+    m_hostPackets.push_back (hp);
 
-    const std::vector<std::uint8_t> bytes(p, p + total);
+    const std::vector<std::uint8_t> bytes (p, p + total);
     if (m_faults.silent)
         return;
     if (m_faults.dropFirstCopies > 0)
@@ -130,7 +130,7 @@ void SimMic::handlePacket(const std::uint8_t* p, std::size_t n)
     if (hp.session == 0 && hp.control == 0x40 && total == 9)
     {
         // The host's ACK-only: it names our packet in its acknowledgement byte.
-        if (!m_unacked.empty() && hp.ack == m_unackedSeq)
+        if (! m_unacked.empty() && hp.ack == m_unackedSeq)
             m_unacked.clear();
         return;
     }
@@ -142,12 +142,12 @@ void SimMic::handlePacket(const std::uint8_t* p, std::size_t n)
         return;
     }
     if (hp.session == 0x0A)
-        handleControl(hp);
+        handleControl (hp);
     else if (hp.session == 0x0B || hp.session == 0x0C)
-        handleVendor(hp);
+        handleVendor (hp);
 }
 
-void SimMic::handleControl(const HostPacket& hp)
+void SimMic::handleControl (const HostPacket& hp)
 {
     if (hp.payload.size() < 6 || hp.payload[0] != 0x40 || hp.payload[1] != 0x40)
         return;
@@ -155,7 +155,7 @@ void SimMic::handleControl(const HostPacket& hp)
     switch (id)
     {
         case 0x1D00:
-            if (!m_faults.noIdentification)
+            if (! m_faults.noIdentification)
                 sendIdentification();
             break;
         case 0x1D02:
@@ -171,7 +171,7 @@ void SimMic::handleControl(const HostPacket& hp)
     }
 }
 
-void SimMic::handleVendor(const HostPacket& hp)
+void SimMic::handleVendor (const HostPacket& hp)
 {
     if (hp.payload.empty())
         return;
@@ -179,64 +179,64 @@ void SimMic::handleVendor(const HostPacket& hp)
     if (hp.session == 0x0C)
     {
         if (v[0] == 0x67)
-            sendVendor(connectStateReply(), 0x0C);
+            sendVendor (connectStateReply(), 0x0C);
         return;
     }
-    auto part = [&](std::size_t size) { return v.size() >= 2 + size; };
+    auto part = [&] (std::size_t size) { return v.size() >= 2 + size; };
     switch (v[0])
     {
         case 0x0A:
         {
-            std::vector<std::uint8_t> r = {0x8A};
-            r.insert(r.end(), m_config.cpName.begin(), m_config.cpName.end());
-            sendVendor(r);
+            std::vector<std::uint8_t> r = { 0x8A };
+            r.insert (r.end(), m_config.cpName.begin(), m_config.cpName.end());
+            sendVendor (r);
             break;
         }
         case 0x02:
-            sendVendor(blockReply(0x82));
+            sendVendor (blockReply (0x82));
             break;
         case 0x04:
             if (v.size() >= 1 + kAdvancedParaSize)
             {
-                std::copy_n(v.begin() + 1, kAdvancedParaSize, m_lastAdvanced.begin());
+                std::copy_n (v.begin() + 1, kAdvancedParaSize, m_lastAdvanced.begin());
                 ++m_advancedCount;
                 m_config.block = m_lastAdvanced;
             }
             sendAck();
-            sendVendor(blockReply(0x84));
+            sendVendor (blockReply (0x84));
             break;
         case 0x28:
-            if (part(kP37RebSize))
+            if (part (kP37RebSize))
             {
-                std::copy_n(v.begin() + 2, kP37RebSize, m_lastReb.begin());
-                PutReb(m_config.effect, m_lastReb);
+                std::copy_n (v.begin() + 2, kP37RebSize, m_lastReb.begin());
+                PutReb (m_config.effect, m_lastReb);
             }
-            m_effectOrder.push_back(0x28);
+            m_effectOrder.push_back (0x28);
             sendAck();
             break;
         case 0x29:
-            if (part(kP37EchoSize))
+            if (part (kP37EchoSize))
             {
-                std::copy_n(v.begin() + 2, kP37EchoSize, m_lastEcho.begin());
-                PutEcho(m_config.effect, m_lastEcho);
+                std::copy_n (v.begin() + 2, kP37EchoSize, m_lastEcho.begin());
+                PutEcho (m_config.effect, m_lastEcho);
             }
-            m_effectOrder.push_back(0x29);
+            m_effectOrder.push_back (0x29);
             sendAck();
             break;
         case 0x2A:
-            if (part(kP37MicSize))
+            if (part (kP37MicSize))
             {
-                std::copy_n(v.begin() + 2, kP37MicSize, m_lastMic.begin());
-                PutMic(m_config.effect, m_lastMic);
+                std::copy_n (v.begin() + 2, kP37MicSize, m_lastMic.begin());
+                PutMic (m_config.effect, m_lastMic);
             }
-            m_effectOrder.push_back(0x2A);
+            m_effectOrder.push_back (0x2A);
             sendAck();
             break;
         case 0x27:
         {
-            std::vector<std::uint8_t> r = {0xA7, 0x00, static_cast<std::uint8_t>(kP37SettingSize)};
-            r.insert(r.end(), m_config.effect.begin(), m_config.effect.end());
-            sendVendor(r);
+            std::vector<std::uint8_t> r = { 0xA7, 0x00, static_cast<std::uint8_t> (kP37SettingSize) };
+            r.insert (r.end(), m_config.effect.begin(), m_config.effect.end());
+            sendVendor (r);
             break;
         }
         case 0x2E:
@@ -252,7 +252,7 @@ void SimMic::handleVendor(const HostPacket& hp)
             sendAck();
             break;
         case 0x3B:
-            m_runBase.assign(v.begin() + 1, v.end());
+            m_runBase.assign (v.begin() + 1, v.end());
             sendAck();
             break;
         case 0x3A:
@@ -263,24 +263,24 @@ void SimMic::handleVendor(const HostPacket& hp)
     }
 }
 
-int SimMic::countVendorCommand(std::uint8_t command) const
+int SimMic::countVendorCommand (std::uint8_t command) const
 {
-    return static_cast<int>(std::count_if(m_hostPackets.begin(), m_hostPackets.end(), [&](const HostPacket& hp) {
-        return (hp.session == 0x0B || hp.session == 0x0C) && !hp.payload.empty() && hp.payload[0] == command;
+    return static_cast<int> (std::count_if (m_hostPackets.begin(), m_hostPackets.end(), [&] (const HostPacket& hp) {
+        return (hp.session == 0x0B || hp.session == 0x0C) && ! hp.payload.empty() && hp.payload[0] == command;
     }));
 }
 
-int SimMic::countControlMessage(std::uint16_t identifier) const
+int SimMic::countControlMessage (std::uint16_t identifier) const
 {
-    return static_cast<int>(std::count_if(m_hostPackets.begin(), m_hostPackets.end(), [&](const HostPacket& hp) {
+    return static_cast<int> (std::count_if (m_hostPackets.begin(), m_hostPackets.end(), [&] (const HostPacket& hp) {
         return hp.session == 0x0A && hp.payload.size() >= 6 && ((hp.payload[4] << 8) | hp.payload[5]) == identifier;
     }));
 }
 
-std::vector<std::uint8_t> SimMic::blockReply(std::uint8_t command) const
+std::vector<std::uint8_t> SimMic::blockReply (std::uint8_t command) const
 {
-    std::vector<std::uint8_t> r = {command, static_cast<std::uint8_t>(kAdvancedParaSize)};
-    r.insert(r.end(), m_config.block.begin(), m_config.block.end());
+    std::vector<std::uint8_t> r = { command, static_cast<std::uint8_t> (kAdvancedParaSize) };
+    r.insert (r.end(), m_config.block.begin(), m_config.block.end());
     if (m_faults.invalidBlock)
         r[2 + ui_para::kBreathingColours] = 0;
     return r;
@@ -288,93 +288,93 @@ std::vector<std::uint8_t> SimMic::blockReply(std::uint8_t command) const
 
 std::vector<std::uint8_t> SimMic::connectStateReply() const
 {
-    std::vector<std::uint8_t> r = {0xE7, static_cast<std::uint8_t>(m_config.peerLinked ? 1 : 0)};
-    if (!m_config.peerLinked)
+    std::vector<std::uint8_t> r = { 0xE7, static_cast<std::uint8_t> (m_config.peerLinked ? 1 : 0) };
+    if (! m_config.peerLinked)
         return r;
-    r.insert(r.end(), m_config.peerFirmware, m_config.peerFirmware + 3);
-    r.insert(r.end(), m_config.peerHardware, m_config.peerHardware + 3);
+    r.insert (r.end(), m_config.peerFirmware, m_config.peerFirmware + 3);
+    r.insert (r.end(), m_config.peerHardware, m_config.peerHardware + 3);
     std::string serial = m_config.peerSerialPart;
-    serial.resize(10, '\0');
-    r.insert(r.end(), serial.begin(), serial.end());
-    r.push_back(static_cast<std::uint8_t>(m_config.peerName.size()));
-    r.insert(r.end(), m_config.peerName.begin(), m_config.peerName.end());
+    serial.resize (10, '\0');
+    r.insert (r.end(), serial.begin(), serial.end());
+    r.push_back (static_cast<std::uint8_t> (m_config.peerName.size()));
+    r.insert (r.end(), m_config.peerName.begin(), m_config.peerName.end());
     return r;
 }
 
 void SimMic::sendDetect()
 {
-    Report r(kReportSize, 0);
-    std::memcpy(r.data(), kDetect, sizeof kDetect);
-    emitReport(std::move(r));
+    Report r (kReportSize, 0);
+    std::memcpy (r.data(), kDetect, sizeof kDetect);
+    emitReport (std::move (r));
 }
 
-void SimMic::sendSyn() { sendPacket(0x80, 0, std::vector<std::uint8_t>(kLinkParameters, kLinkParameters + 16)); }
+void SimMic::sendSyn() { sendPacket (0x80, 0, std::vector<std::uint8_t> (kLinkParameters, kLinkParameters + 16)); }
 
-void SimMic::sendAck(std::uint8_t session) { sendPacket(0x40, session, {}); }
+void SimMic::sendAck (std::uint8_t session) { sendPacket (0x40, session, {}); }
 
 void SimMic::sendIdentification()
 {
     std::vector<std::uint8_t> area;
-    AppendParam(area, 0, m_config.name);
-    AppendParam(area, 1, m_config.model);
-    AppendParam(area, 3, m_config.serial);
-    AppendParam(area, 4, m_config.firmware);
-    AppendParam(area, 5, m_config.hardware);
+    AppendParam (area, 0, m_config.name);
+    AppendParam (area, 1, m_config.model);
+    AppendParam (area, 3, m_config.serial);
+    AppendParam (area, 4, m_config.firmware);
+    AppendParam (area, 5, m_config.hardware);
     const std::size_t length = 6 + area.size();
-    std::vector<std::uint8_t> message = {0x40, 0x40, static_cast<std::uint8_t>(length >> 8),
-                                         static_cast<std::uint8_t>(length & 0xFF), 0x1D, 0x01};
-    message.insert(message.end(), area.begin(), area.end());
-    sendPacket(0x40, 0x0A, message);
+    std::vector<std::uint8_t> message = { 0x40, 0x40, static_cast<std::uint8_t> (length >> 8),
+                                          static_cast<std::uint8_t> (length & 0xFF), 0x1D, 0x01 };
+    message.insert (message.end(), area.begin(), area.end());
+    sendPacket (0x40, 0x0A, message);
 }
 
 void SimMic::sendStatus()
 {
-    sendVendor({0x81, static_cast<std::uint8_t>(m_config.battery & 0xFF), static_cast<std::uint8_t>(m_config.battery >> 8),
-                m_config.receiverState, m_config.transmitterState});
+    sendVendor ({ 0x81, static_cast<std::uint8_t> (m_config.battery & 0xFF), static_cast<std::uint8_t> (m_config.battery >> 8),
+                  m_config.receiverState, m_config.transmitterState });
 }
 
-void SimMic::sendCharge() { sendVendor({0x86, m_config.charge}); }
+void SimMic::sendCharge() { sendVendor ({ 0x86, m_config.charge }); }
 
-void SimMic::sendLinkState() { sendVendor(connectStateReply(), 0x0C); }
+void SimMic::sendLinkState() { sendVendor (connectStateReply(), 0x0C); }
 
-void SimMic::sendParameterBlock() { sendVendor(blockReply(0x82)); }
+void SimMic::sendParameterBlock() { sendVendor (blockReply (0x82)); }
 
-void SimMic::setBattery(std::uint16_t battery, std::uint8_t receiver, std::uint8_t transmitter)
+void SimMic::setBattery (std::uint16_t battery, std::uint8_t receiver, std::uint8_t transmitter)
 {
     m_config.battery = battery;
     m_config.receiverState = receiver;
     m_config.transmitterState = transmitter;
 }
 
-void SimMic::sendVendor(const std::vector<std::uint8_t>& vendor, std::uint8_t session)
+void SimMic::sendVendor (const std::vector<std::uint8_t>& vendor, std::uint8_t session)
 {
-    std::vector<std::uint8_t> payload = {0x00, 0x01};
-    payload.insert(payload.end(), vendor.begin(), vendor.end());
-    sendPacket(0x40, session, payload);
+    std::vector<std::uint8_t> payload = { 0x00, 0x01 };
+    payload.insert (payload.end(), vendor.begin(), vendor.end());
+    sendPacket (0x40, session, payload);
 }
 
-void SimMic::sendPacket(std::uint8_t control, std::uint8_t session, const std::vector<std::uint8_t>& payload)
+void SimMic::sendPacket (std::uint8_t control, std::uint8_t session, const std::vector<std::uint8_t>& payload)
 {
-    if (!m_plugged || m_faults.silent)
+    if (! m_plugged || m_faults.silent)
         return;
     const std::size_t total = 9 + (payload.empty() ? 0 : payload.size() + 1);
-    std::vector<std::uint8_t> p = {0xFF, 0x5A, static_cast<std::uint8_t>(total >> 8), static_cast<std::uint8_t>(total & 0xFF),
-                                   control, m_seq, m_hostSeq, session, 0};
-    m_seq = static_cast<std::uint8_t>(m_seq + 1);
+    std::vector<std::uint8_t> p = { 0xFF, 0x5A, static_cast<std::uint8_t> (total >> 8), static_cast<std::uint8_t> (total & 0xFF),
+                                    control, m_seq, m_hostSeq, session, 0 };
+    m_seq = static_cast<std::uint8_t> (m_seq + 1);
     if (m_faults.badLengthNext)
     {
         m_faults.badLengthNext = false;
-        p[3] = static_cast<std::uint8_t>(p[3] + 1);
+        p[3] = static_cast<std::uint8_t> (p[3] + 1);
     }
-    p[8] = Checksum(p.data(), 8);
-    if (!payload.empty())
+    p[8] = Checksum (p.data(), 8);
+    if (! payload.empty())
     {
-        p.insert(p.end(), payload.begin(), payload.end());
-        p.push_back(Checksum(p.data() + 9, payload.size()));
+        p.insert (p.end(), payload.begin(), payload.end());
+        p.push_back (Checksum (p.data() + 9, payload.size()));
         if (m_faults.badChecksumNext)
         {
             m_faults.badChecksumNext = false;
-            p.back() = static_cast<std::uint8_t>(p.back() + 1);
+            p.back() = static_cast<std::uint8_t> (p.back() + 1);
         }
     }
     if (session == 0x0B || session == 0x0C)
@@ -383,20 +383,20 @@ void SimMic::sendPacket(std::uint8_t control, std::uint8_t session, const std::v
         m_unackedSeq = p[5];
         m_unackedAgeMs = 0;
     }
-    emitPacket(p);
+    emitPacket (p);
 }
 
-void SimMic::emitPacket(const std::vector<std::uint8_t>& packet)
+void SimMic::emitPacket (const std::vector<std::uint8_t>& packet)
 {
-    const std::size_t chunk = m_faults.splitSize > 0 ? static_cast<std::size_t>(m_faults.splitSize) : kReportSize;
+    const std::size_t chunk = m_faults.splitSize > 0 ? static_cast<std::size_t> (m_faults.splitSize) : kReportSize;
     const bool spans = packet.size() > chunk;
     for (std::size_t at = 0; at < packet.size(); at += chunk)
     {
-        Report r(packet.begin() + static_cast<long>(at),
-                 packet.begin() + static_cast<long>(std::min(packet.size(), at + chunk)));
+        Report r (packet.begin() + static_cast<long> (at),
+                  packet.begin() + static_cast<long> (std::min (packet.size(), at + chunk)));
         if (m_faults.splitSize <= 0)
-            r.resize(kReportSize, 0);
-        emitReport(std::move(r));
+            r.resize (kReportSize, 0);
+        emitReport (std::move (r));
         if (at == 0 && spans && m_faults.detectMidPacket)
         {
             m_faults.detectMidPacket = false;
@@ -405,9 +405,9 @@ void SimMic::emitPacket(const std::vector<std::uint8_t>& packet)
     }
 }
 
-void SimMic::emitReport(Report report)
+void SimMic::emitReport (Report report)
 {
-    if (!m_plugged || m_faults.silent)
+    if (! m_plugged || m_faults.silent)
         return;
     if (m_faults.unplugAfterReports == 0)
     {
@@ -419,7 +419,7 @@ void SimMic::emitReport(Report report)
         --m_faults.unplugAfterReports;
     if (m_faults.cutShortNext > 0)
     {
-        report.resize(std::min(report.size(), static_cast<std::size_t>(m_faults.cutShortNext)));
+        report.resize (std::min (report.size(), static_cast<std::size_t> (m_faults.cutShortNext)));
         m_faults.cutShortNext = 0;
     }
     const int copies = m_faults.duplicateReports ? 2 : 1;
@@ -427,9 +427,9 @@ void SimMic::emitReport(Report report)
     {
         ++m_reportsEmitted;
         if (m_sink)
-            m_sink(report.data(), report.size());
+            m_sink (report.data(), report.size());
         else
-            m_outbox.push_back(report);
+            m_outbox.push_back (report);
     }
 }
 } // namespace sim

@@ -67,7 +67,7 @@ struct SimMicConfig
     std::string hardware = "2.1";
     std::string cpName = "MFI-CP-3.0";
     AdvancedPara block = kDefaultAdvancedPara; // the device's own parameter block
-    P37Setting effect{};                       // the device's effect block (reply 0xa7)
+    P37Setting effect {};                      // the device's effect block (reply 0xa7)
     // Status
     std::uint16_t battery = 380; // raw 16-bit value (the engine reports battery - 200)
     std::uint8_t receiverState = 1;
@@ -77,8 +77,8 @@ struct SimMicConfig
     bool peerLinked = true;
     std::string peerName = "RL5";
     std::string peerSerialPart = "PEER000001"; // 10 bytes
-    std::uint8_t peerFirmware[3] = {'1', '0', '2'};
-    std::uint8_t peerHardware[3] = {'1', '1', '0'};
+    std::uint8_t peerFirmware[3] = { '1', '0', '2' };
+    std::uint8_t peerHardware[3] = { '1', '1', '0' };
 };
 
 // Fault switches. Each is read when the device next acts.
@@ -102,16 +102,16 @@ struct SimMicFaults
 class SimMic
 {
 public:
-    using ReportSink = std::function<void(const std::uint8_t* data, std::size_t length)>;
+    using ReportSink = std::function<void (const std::uint8_t* data, std::size_t length)>;
 
-    explicit SimMic(SimMicConfig config = {});
+    explicit SimMic (SimMicConfig config = {});
 
     SimMicConfig& config() { return m_config; }
     SimMicFaults& faults() { return m_faults; }
     std::uint16_t productId() const { return m_config.productId; }
 
     // Reports go to `sink` at once instead of queueing (pass nullptr to queue again).
-    void setReportSink(ReportSink sink) { m_sink = std::move(sink); }
+    void setReportSink (ReportSink sink) { m_sink = std::move (sink); }
 
     // Plugged in: resets the device's link and emits the detect sequence when configured.
     void plugIn();
@@ -121,29 +121,29 @@ public:
 
     // One output report from the host (64 bytes; any length is accepted). Returns the reports
     // queued so far, this answer included (empty when a sink is installed).
-    std::vector<Report> receiveReport(const std::uint8_t* data, std::size_t length);
+    std::vector<Report> receiveReport (const std::uint8_t* data, std::size_t length);
     // Time passes (retransmission).
-    void tick(int ms);
+    void tick (int ms);
     // Hands out (and forgets) the queued reports.
     std::vector<Report> takeReports();
 
     // ---- device-side actions (unrequested reports) ----
     void sendDetect();
-    void sendStatus();                     // 81 + battery LE + receiver + transmitter
-    void sendCharge();                     // 86 + charge
-    void sendLinkState();                  // E7 on session 0x0C
-    void sendParameterBlock();             // 82 16 + block (a device-side change)
-    void setParameterBlock(const AdvancedPara& block) { m_config.block = block; }
-    void setBattery(std::uint16_t battery, std::uint8_t receiver, std::uint8_t transmitter);
-    void setCharge(std::uint8_t charge) { m_config.charge = charge; }
-    void setPeerLinked(bool linked) { m_config.peerLinked = linked; }
+    void sendStatus();         // 81 + battery LE + receiver + transmitter
+    void sendCharge();         // 86 + charge
+    void sendLinkState();      // E7 on session 0x0C
+    void sendParameterBlock(); // 82 16 + block (a device-side change)
+    void setParameterBlock (const AdvancedPara& block) { m_config.block = block; }
+    void setBattery (std::uint16_t battery, std::uint8_t receiver, std::uint8_t transmitter);
+    void setCharge (std::uint8_t charge) { m_config.charge = charge; }
+    void setPeerLinked (bool linked) { m_config.peerLinked = linked; }
     // Sends arbitrary vendor bytes as a data packet (session 0x0B unless told).
-    void sendVendor(const std::vector<std::uint8_t>& vendor, std::uint8_t session = 0x0B);
+    void sendVendor (const std::vector<std::uint8_t>& vendor, std::uint8_t session = 0x0B);
 
     // ---- what the device received ----
     const std::vector<HostPacket>& hostPackets() const { return m_hostPackets; }
-    int countVendorCommand(std::uint8_t command) const;
-    int countControlMessage(std::uint16_t identifier) const;
+    int countVendorCommand (std::uint8_t command) const;
+    int countControlMessage (std::uint16_t identifier) const;
     bool linkSynchronised() const { return m_synAckSeen; }
     bool identificationAccepted() const { return m_identAccepted; }
     bool eaSessionOpen() const { return m_eaOpen; }
@@ -162,17 +162,17 @@ public:
     int reportsEmitted() const { return m_reportsEmitted; }
 
 private:
-    void handlePacket(const std::uint8_t* p, std::size_t n);
-    void handleControl(const HostPacket& hp);
-    void handleVendor(const HostPacket& hp);
-    void sendAck(std::uint8_t session = 0);
+    void handlePacket (const std::uint8_t* p, std::size_t n);
+    void handleControl (const HostPacket& hp);
+    void handleVendor (const HostPacket& hp);
+    void sendAck (std::uint8_t session = 0);
     void sendSyn();
     void sendIdentification();
-    void sendPacket(std::uint8_t control, std::uint8_t session, const std::vector<std::uint8_t>& payload);
-    void emitPacket(const std::vector<std::uint8_t>& packet);
-    void emitReport(Report report);
+    void sendPacket (std::uint8_t control, std::uint8_t session, const std::vector<std::uint8_t>& payload);
+    void emitPacket (const std::vector<std::uint8_t>& packet);
+    void emitReport (Report report);
     std::vector<std::uint8_t> connectStateReply() const;
-    std::vector<std::uint8_t> blockReply(std::uint8_t command) const;
+    std::vector<std::uint8_t> blockReply (std::uint8_t command) const;
 
     SimMicConfig m_config;
     SimMicFaults m_faults;
@@ -186,11 +186,11 @@ private:
     bool m_synAckSeen = false;
     bool m_identAccepted = false;
     bool m_eaOpen = false;
-    AdvancedPara m_lastAdvanced{};
+    AdvancedPara m_lastAdvanced {};
     int m_advancedCount = 0;
-    P37Reb m_lastReb{};
-    P37Echo m_lastEcho{};
-    P37Mic m_lastMic{};
+    P37Reb m_lastReb {};
+    P37Echo m_lastEcho {};
+    P37Mic m_lastMic {};
     std::vector<std::uint8_t> m_effectOrder;
     int m_env = -1;
     int m_mic48V = -1;

@@ -55,7 +55,7 @@ void drawTitleBar (juce::Graphics& g, const PictureSpec& p, int language)
     g.setColour (colours::accent);
     g.fillEllipse (left - 16.0f, 13.0f, 8.0f, 8.0f);
     style::drawCaptionIn (g, text, juce::Rectangle<float> (left, 0.0f, textWidth + 4.0f, 34.0f), 15.0f,
-                        colours::text, juce::Justification::centredLeft);
+                          colours::text, juce::Justification::centredLeft);
 }
 
 void drawPanelBackground (juce::Graphics& g, const PictureSpec& p, int language)

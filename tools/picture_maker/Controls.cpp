@@ -21,14 +21,16 @@ float radiusFor (const PictureSpec& p)
 // Controls sitting on the ground colour draw faint text there; status colours by state.
 juce::Colour stateColour (int state)
 {
-    return state == 2 ? colours::warn : state == 1 ? colours::accent : colours::textOff;
+    return state == 2 ? colours::warn : state == 1 ? colours::accent
+                                                   : colours::textOff;
 }
 } // namespace
 
 void drawStatusLine (juce::Graphics& g, const PictureSpec& p, int language)
 {
     // detail: 0 no device, 1 connecting, 2 connected
-    const juce::Colour dot = p.detail == 0 ? colours::bad : p.detail == 1 ? colours::warn : colours::accent;
+    const juce::Colour dot = p.detail == 0 ? colours::bad : p.detail == 1 ? colours::warn
+                                                                          : colours::accent;
     g.setColour (dot);
     g.fillEllipse (5.0f, 3.0f, 6.0f, 6.0f);
     const juce::Colour ink = p.detail == 2 ? colours::text : colours::textDim;
@@ -96,7 +98,8 @@ void drawDevice (juce::Graphics& g, const PictureSpec& p)
 void drawBattery (juce::Graphics& g, const PictureSpec& p)
 {
     const int level = p.detail;
-    const juce::Colour fill = level <= 1 ? colours::bad : level == 2 ? colours::warn : colours::accent;
+    const juce::Colour fill = level <= 1 ? colours::bad : level == 2 ? colours::warn
+                                                                     : colours::accent;
     g.setColour (colours::textDim);
     g.drawRoundedRectangle (1.5f, 1.5f, 22.0f, 11.0f, 2.0f, 1.0f);
     g.fillRoundedRectangle (24.0f, 4.5f, 2.5f, 5.0f, 1.0f);
@@ -169,7 +172,7 @@ void drawIconButton (juce::Graphics& g, const PictureSpec& p, int language)
         const float left = (p.width - (iconSize + gap + textWidth)) / 2.0f;
         drawIcon (g, p.icon, { left, (p.height - iconSize) / 2.0f + dy, iconSize, iconSize }, iconColour);
         style::drawCaptionIn (g, text, juce::Rectangle<float> (left + iconSize + gap, static_cast<float> (dy), textWidth + 2.0f, static_cast<float> (p.height)),
-                            textHeight, s.ink, juce::Justification::centredLeft);
+                              textHeight, s.ink, juce::Justification::centredLeft);
     }
 }
 
@@ -203,10 +206,27 @@ void drawToggle (juce::Graphics& g, const PictureSpec& p)
     bool right = false;
     switch (p.face)
     {
-        case Face::Disabled: trackFill = juce::Colour (0xff1b1e23); knob = juce::Colour (0xff383d45); edge = juce::Colour (0xff262a31); break;
-        case Face::Hover:    trackFill = juce::Colour (0xff39414e); knob = juce::Colours::white; edge = juce::Colour (0xff7a8596); break;
-        case Face::On:       trackFill = colours::accent; knob = juce::Colours::white; edge = colours::accentLight; right = true; break;
-        default:             trackFill = juce::Colour (0xff2a2f38); knob = colours::textDim; edge = juce::Colour (0xff3c4450); break;
+        case Face::Disabled:
+            trackFill = juce::Colour (0xff1b1e23);
+            knob = juce::Colour (0xff383d45);
+            edge = juce::Colour (0xff262a31);
+            break;
+        case Face::Hover:
+            trackFill = juce::Colour (0xff39414e);
+            knob = juce::Colours::white;
+            edge = juce::Colour (0xff7a8596);
+            break;
+        case Face::On:
+            trackFill = colours::accent;
+            knob = juce::Colours::white;
+            edge = colours::accentLight;
+            right = true;
+            break;
+        default:
+            trackFill = juce::Colour (0xff2a2f38);
+            knob = colours::textDim;
+            edge = juce::Colour (0xff3c4450);
+            break;
     }
     g.setColour (trackFill);
     g.fillRoundedRectangle (track, 6.5f);
@@ -220,8 +240,8 @@ void drawSpeaker (juce::Graphics& g, const PictureSpec& p)
 {
     // The mute button: a speaker at rest, crossed out when on (muted).
     const juce::Colour ink = p.face == Face::Disabled ? colours::textOff
-                           : p.face == Face::Hover    ? juce::Colours::white
-                           : p.face == Face::On       ? colours::text
+                             : p.face == Face::Hover  ? juce::Colours::white
+                             : p.face == Face::On     ? colours::text
                                                       : colours::textDim;
     juce::Path cone;
     cone.startNewSubPath (2.0f, 5.5f);
@@ -299,10 +319,24 @@ void drawThumb (juce::Graphics& g, const PictureSpec& p)
     float ringWidth = 1.0f;
     switch (p.face)
     {
-        case Face::Disabled: fill = juce::Colour (0xff30353d); ring = juce::Colour (0xff23272e); break;
-        case Face::Hover:    fill = juce::Colours::white; ring = colours::accent; ringWidth = 2.0f; break;
-        case Face::Pressed:  fill = colours::accent; ring = colours::accentLight; ringWidth = 1.5f; break;
-        default:             fill = colours::text; ring = juce::Colour (0xff0c0e11); break;
+        case Face::Disabled:
+            fill = juce::Colour (0xff30353d);
+            ring = juce::Colour (0xff23272e);
+            break;
+        case Face::Hover:
+            fill = juce::Colours::white;
+            ring = colours::accent;
+            ringWidth = 2.0f;
+            break;
+        case Face::Pressed:
+            fill = colours::accent;
+            ring = colours::accentLight;
+            ringWidth = 1.5f;
+            break;
+        default:
+            fill = colours::text;
+            ring = juce::Colour (0xff0c0e11);
+            break;
     }
 
     if (p.width == 54) // the EQ fader cap, centred on its position
@@ -336,9 +370,9 @@ void drawComboFace (juce::Graphics& g, const PictureSpec& p)
     if (p.face == Face::Pressed)
         s.fillTop = s.fillBottom = juce::Colour (0xff1f2a30);
     style::drawFace (g, bounds (p), s, 5.0f);
-    const juce::Colour arrow = p.face == Face::Disabled ? colours::textOff
-                             : p.face == Face::Pressed  ? colours::accent
-                                                        : colours::textDim;
+    const juce::Colour arrow = p.face == Face::Disabled  ? colours::textOff
+                               : p.face == Face::Pressed ? colours::accent
+                                                         : colours::textDim;
     juce::Path chevron;
     const float cx = p.width - 16.0f, cy = p.height / 2.0f;
     if (p.face == Face::Pressed)
@@ -372,7 +406,7 @@ void drawTileFace (juce::Graphics& g, const PictureSpec& p)
         return;
 
     const juce::Colour ink = p.face == Face::Pressed ? juce::Colours::white
-                           : p.face == Face::Hover   ? (p.kind == pictures::Kind::TileDelete ? colours::bad : juce::Colours::white)
+                             : p.face == Face::Hover ? (p.kind == pictures::Kind::TileDelete ? colours::bad : juce::Colours::white)
                                                      : colours::textDim;
     g.setColour (ink);
     juce::Path mark;

@@ -70,8 +70,7 @@ juce::AttributedString captionText (const juce::String& text, float height, juce
     juce::AttributedString out;
     juce::String run;
     bool runIsCjk = false;
-    const auto flush = [&]
-    {
+    const auto flush = [&] {
         if (run.isNotEmpty())
             out.append (run, runIsCjk ? juce::Font (cjkName(), height, juce::Font::plain) : captionFont (height), colour);
         run.clear();

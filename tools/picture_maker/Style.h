@@ -9,10 +9,10 @@ namespace style
 {
 namespace colours
 {
-const juce::Colour ground { 0xff111317 };   // window ground
-const juce::Colour card { 0xff181b21 };     // grouped areas
+const juce::Colour ground { 0xff111317 }; // window ground
+const juce::Colour card { 0xff181b21 };   // grouped areas
 const juce::Colour cardEdge { 0xff252a32 };
-const juce::Colour well { 0xff0c0e11 };     // slider grooves, waveform area
+const juce::Colour well { 0xff0c0e11 }; // slider grooves, waveform area
 const juce::Colour text { 0xffdce1e8 };
 const juce::Colour textDim { 0xff8c95a3 };
 const juce::Colour textOff { 0xff4e5560 };

@@ -12,6 +12,10 @@
 // "ENV <n>" for each environment command, "READY" once the window is up.
 // Options: --model <text> (the model the device reports), --latency <ms> (delay of
 // every report from the device, to watch the connecting animation).
+#include "ScriptedHid.h"
+#include "ScriptedHidSimMic.h"
+#include "SimMic.h"
+#include "device_link/HidLibrary.h"
 #include "pages/EqPage.h"
 #include "pages/HardPanel.h"
 #include "pages/LedPage.h"
@@ -19,10 +23,6 @@
 #include "shell/MainHostWindow.h"
 #include "shell/MainPanel.h"
 #include "shell/PluginHostApp.h"
-#include "device_link/HidLibrary.h"
-#include "ScriptedHid.h"
-#include "ScriptedHidSimMic.h"
-#include "SimMic.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -173,16 +173,16 @@ private:
                 colours |= 1 << i;
 
         return " eq=" + juce::String ((int) eq->level_slider (0).getValue()) + "," + juce::String ((int) eq->level_slider (1).getValue())
-             + " eqlabels=" + eq->level_label (0).getText() + "," + eq->level_label (1).getText()
-             + " preset=" + juce::String (preset)
-             + " light=" + juce::String (mode)
-             + " colours=" + juce::String (colours)
-             + " colourson=" + juce::String (led->colour_btn (0).isEnabled() ? 1 : 0)
-             + " brightness=" + juce::String ((int) led->brightness_slider().getValue())
-             + " brightnesslabel=" + led->brightness_label().getText()
-             + " brightnesson=" + juce::String (led->brightness_slider().isEnabled() ? 1 : 0)
-             + " eqpage=" + juce::String (eq->isEnabled() ? 1 : 0) + "," + juce::String (eq->isVisible() ? 1 : 0)
-             + " ledpage=" + juce::String (led->isEnabled() ? 1 : 0) + "," + juce::String (led->isVisible() ? 1 : 0);
+               + " eqlabels=" + eq->level_label (0).getText() + "," + eq->level_label (1).getText()
+               + " preset=" + juce::String (preset)
+               + " light=" + juce::String (mode)
+               + " colours=" + juce::String (colours)
+               + " colourson=" + juce::String (led->colour_btn (0).isEnabled() ? 1 : 0)
+               + " brightness=" + juce::String ((int) led->brightness_slider().getValue())
+               + " brightnesslabel=" + led->brightness_label().getText()
+               + " brightnesson=" + juce::String (led->brightness_slider().isEnabled() ? 1 : 0)
+               + " eqpage=" + juce::String (eq->isEnabled() ? 1 : 0) + "," + juce::String (eq->isVisible() ? 1 : 0)
+               + " ledpage=" + juce::String (led->isEnabled() ? 1 : 0) + "," + juce::String (led->isVisible() ? 1 : 0);
     }
 
     void timerCallback() override
