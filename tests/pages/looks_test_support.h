@@ -2,7 +2,7 @@
 
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
-#include "shell/PictureManifest.h"
+#include "pictures/PictureManifest.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 // Every picture the panel asks for is drawn in both languages, at its size, and carries
 // the marker that names it.
-#include "shell/PictureManifest.h"
+#include "pictures/PictureManifest.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

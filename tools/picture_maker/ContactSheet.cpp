@@ -1,7 +1,7 @@
 #include "ContactSheet.h"
 #include "Style.h"
 
-#include "shell/PictureManifest.h"
+#include "pictures/PictureManifest.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PictureManifest.h"
+#include "pictures/PictureManifest.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -5,7 +5,7 @@
 #include "Drawing.h"
 #include "Style.h"
 
-#include "shell/PictureManifest.h"
+#include "pictures/PictureManifest.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

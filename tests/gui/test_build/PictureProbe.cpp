@@ -2,7 +2,7 @@
 // marker colour every picture carries in its top-left corner.
 // Usage: picture_probe <screenshot.png> <x> <y> [<x> <y> ...]
 // Prints one line per point: the picture's path under ui/<language>/, or "none".
-#include "shell/PictureManifest.h"
+#include "pictures/PictureManifest.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,4 +1,4 @@
-#include "shell/PictureManifest.h"
+#include "pictures/PictureManifest.h"
 
 #include <cstdlib>
 
