@@ -1,8 +1,8 @@
 #pragma once
 
+#include "pictures/PictureManifest.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
-#include "pictures/PictureManifest.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
