@@ -202,12 +202,12 @@ click_sends "Chinese light mode Breath" "$(($(mode_x 2) + 37))" "$((mode_y + 37)
 shot led-zh
 shows led-zh "Chinese lit Breath" "RGBLight/Breath/4.png" "$(mode_x 2)" "$mode_y"
 
-# The same picture of the other language carries another marker.
-pixel() { convert "$(shot_file "$1")" -format "%[pixel:p{$2,$3}]" info:; }
-check "EQ pictures differ by language" test "$(pixel eq-zh $(($(preset_x 1) + 1)) $(($(preset_y 1) + 1)))" != \
-  "$(pixel eq-en $(($(preset_x 1) + 1)) $(($(preset_y 1) + 1)))"
-check "light pictures differ by language" test "$(pixel led-zh $(($(mode_x 0) + 1)) $((mode_y + 1)))" != \
-  "$(pixel led-en $(($(mode_x 0) + 1)) $((mode_y + 1)))"
+# The same control shows another picture in the other language (its caption).
+region() { convert "$(shot_file "$1")" -crop "$4x$5+$2+$3" +repage rgb:- | md5sum; } # shot, x, y, w, h
+check "EQ pictures differ by language" test "$(region eq-zh "$(preset_x 1)" "$(preset_y 1)" 82 26)" != \
+  "$(region eq-en "$(preset_x 1)" "$(preset_y 1)" 82 26)"
+check "light pictures differ by language" test "$(region led-zh "$(mode_x 0)" "$mode_y" 74 74)" != \
+  "$(region led-en "$(mode_x 0)" "$mode_y" 74 74)"
 
 quit_run Chinese
 gui_finish "EQ and light page"
