@@ -3,8 +3,11 @@
 #include "pictures/PictureManifest.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <thread>
 
 namespace picture_match
 {
@@ -69,22 +72,44 @@ Pixels::Pixels (const juce::Image& image) : width (image.getWidth()), height (im
 
 std::vector<Candidate> LoadCandidates (const juce::File& uiDir, const std::vector<int>& languages, const std::string& prefix)
 {
-    std::vector<Candidate> out;
-    for (int language : languages)
+    struct Job
     {
-        const auto folder = uiDir.getChildFile (pictures::LanguageFolder (language));
+        const pictures::PictureSpec* picture;
+        int language;
+        juce::File file;
+        std::optional<Candidate> loaded;
+    };
+    std::vector<Job> jobs;
+    for (int language : languages)
         for (const auto& p : pictures::AllPictures())
+            if (p.path.rfind (prefix, 0) == 0)
+                jobs.push_back ({ &p, language, uiDir.getChildFile (pictures::LanguageFolder (language)).getChildFile (p.path), {} });
+
+    // Decoding several hundred files is most of a probe's time; the files are independent.
+    std::atomic<size_t> next { 0 };
+    const auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++)
         {
-            if (p.path.rfind (prefix, 0) != 0)
-                continue;
-            auto image = juce::ImageFileFormat::loadFrom (folder.getChildFile (p.path));
+            auto& job = jobs[i];
+            auto image = juce::ImageFileFormat::loadFrom (job.file);
             if (! image.isValid())
                 continue;
             Pixels pixels (image);
             const auto counted = static_cast<int> (std::count_if (pixels.argb.begin(), pixels.argb.end(), Counts));
-            out.push_back ({ p.path, language, std::move (image), std::move (pixels), counted });
+            job.loaded = Candidate { job.picture->path, job.language, std::move (image), std::move (pixels), counted };
         }
-    }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < juce::jlimit (1u, 4u, std::thread::hardware_concurrency()); ++t)
+        workers.emplace_back (work);
+    work();
+    for (auto& w : workers)
+        w.join();
+
+    std::vector<Candidate> out;
+    for (auto& job : jobs)
+        if (job.loaded)
+            out.push_back (std::move (*job.loaded));
     return out;
 }
 
