@@ -102,7 +102,9 @@ void MainHostWindow::addPluginFormats()
 
 void MainHostWindow::finishPluginHostSetUp()
 {
-    InternalPluginFormat().listInternalTypes (internalTypes);
+    for (auto* format : formatManager.getFormats())
+        if (auto* internal = dynamic_cast<InternalPluginFormat*> (format))
+            internal->listInternalTypes (internalTypes);
 
     if (auto* userSettings = settings != nullptr ? settings->getUserSettings() : nullptr)
     {
