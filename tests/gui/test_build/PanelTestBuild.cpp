@@ -8,10 +8,13 @@
 //   STATE                prints the panel's control state (see printState)
 //   LATENCY <ms>         delays every later report from the device by this much
 //   QUIT                 asks the application to quit
+//   MENUS, COMMANDS      print the window's menu model and the command table (see
+//                        MenuModelDump.h), closed by "MENUS END" or "COMMANDS END"
 // and reads standard output: "SEND <44 hex>" for each block the microphone receives,
 // "ENV <n>" for each environment command, "READY" once the window is up.
 // Options: --model <text> (the model the device reports), --latency <ms> (delay of
 // every report from the device, to watch the connecting animation).
+#include "MenuModelDump.h"
 #include "ScriptedHid.h"
 #include "ScriptedHidSimMic.h"
 #include "SimMic.h"
@@ -126,6 +129,26 @@ private:
             printState();
         else if (command == "QUIT")
             juce::JUCEApplication::getInstance()->systemRequestedQuit();
+        else if (command == "MENUS" || command == "COMMANDS")
+            printMenuModel (command);
+    }
+
+    // The menus exist only as a model on Linux; these lines let a script compare them.
+    static void printMenuModel (const juce::String& command)
+    {
+        if (command == "MENUS")
+        {
+            for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+                if (auto* window = dynamic_cast<MainHostWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+                    for (const auto& line : MenuLines (*window))
+                        emit (line);
+        }
+        else
+        {
+            for (const auto& line : CommandLines (getAppCommandManager()))
+                emit (line);
+        }
+        emit (command + " END");
     }
 
     void printState()
