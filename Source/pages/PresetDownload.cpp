@@ -82,8 +82,11 @@ std::unique_ptr<juce::XmlElement> PresetFetcher::FetchXmlFromHost (const juce::S
     if (status < 200 || status > 299)
         return {};
 
+    // A read returns only when its whole count has arrived, so the pieces are kept small
+    // enough that the deadline and a stop request are seen within a few seconds even when
+    // the server sends at the slowest rate the client tolerates (100 bytes a second).
     juce::MemoryBlock body;
-    char buffer[4096];
+    char buffer[512];
     while (! stream->isExhausted())
     {
         if (cancelled || juce::Time::getMillisecondCounter() > deadline)

@@ -287,6 +287,11 @@ juce::String ParsePreset (const juce::XmlElement* element, P37Setting& record, b
 }
 } // namespace
 
+bool SendsWholeRecord (const P37Setting& record)
+{
+    return AnyNonZero (record, kEchoFirst, kEchoEnd) || AnyNonZero (record, kRevFirst, kRevEnd);
+}
+
 int ReadParameter (const P37Setting& record, int index)
 {
     const auto& p = kParameters[(std::size_t) index];
@@ -388,12 +393,15 @@ std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path)
     return ParseXmlBytes (data.getData(), data.getSize());
 }
 
-bool IsPresetListRoot (const juce::XmlElement& element) { return IsTag (element, "effect_d8ido_list"); }
+bool IsUsablePresetListRoot (const juce::XmlElement& element)
+{
+    return IsTag (element, "effect_d8ido_list") && CountChildElements (element) > 0;
+}
 
 bool LoadLocalPresetList (PresetList& listA, const std::function<void()>& merge)
 {
     const auto root = LoadXmlFile (PresetFilePath().getFullPathName());
-    if (root == nullptr || ! IsPresetListRoot (*root) || CountChildElements (*root) == 0)
+    if (root == nullptr || ! IsUsablePresetListRoot (*root))
         return false;
 
     listA.names.clear();

@@ -37,6 +37,10 @@ struct Parameter
 /** Parameter n (1..67) is entry n - 1; its position key is "para" + n. */
 extern const std::array<Parameter, kParameterCount> kParameters;
 
+/** Whether a record goes to the device whole: its echo or its reverb block holds a
+    non-zero byte. Otherwise only its microphone block is sent. */
+bool SendsWholeRecord (const P37Setting& record);
+
 /** The value parameter n - 1 holds in the record, signed or not as its type says. */
 int ReadParameter (const P37Setting& record, int index);
 
@@ -98,8 +102,9 @@ juce::String ParsePresetByKey (const juce::XmlElement* element, P37Setting& reco
     rewrites the preset file once when it took any. Returns the number taken. */
 int FillFromOnlineDocument (const juce::XmlElement& root, PresetList& listA);
 
-/** True for the root of both documents (letter case ignored). */
-bool IsPresetListRoot (const juce::XmlElement& element);
+/** True for the root of both documents (its tag, letter case ignored) when it has at
+    least one child element. */
+bool IsUsablePresetListRoot (const juce::XmlElement& element);
 
 /** The exact bytes of a text that came through ParseXmlBytes. */
 std::string RestoreBytes (const juce::String& text);
