@@ -65,7 +65,7 @@ void olvanq_about_set::refresh_device_info()
         return;
 
     // A receiver-class device shows its peer, the microphone, on the left.
-    const bool peerFirst = panel_rules::ModelClassFor (GetDeviceNameFilter()) == 2;
+    const bool peerFirst = panel_rules::ModelClassFor (GetDeviceNameFilter()) == panel_rules::rl7Models;
     show_record (peerFirst ? 1 : 0, hard->get_device_info());
     show_record (peerFirst ? 0 : 1, hard->get_peer_info());
 }

@@ -1,4 +1,5 @@
 #include "pages/PresetFiles.h"
+#include "platform/AtomicFile.h"
 #include "platform/Gb18030.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
@@ -352,18 +353,12 @@ bool SaveLocalPresetList (const PresetList& listA)
     if (listA.size() == 0)
         return false;
 
+    // Replaced whole, so a failed write keeps the previous list instead of none.
     const auto text = PresetFileText (listA);
-    const auto target = PresetFilePath();
-    juce::TemporaryFile temporary (target);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk() || ! out.write (text.toRawUTF8(), text.getNumBytesAsUTF8()))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
+    const auto result = platform::ReplaceFileContent (PresetFilePath(), text.toRawUTF8(), text.getNumBytesAsUTF8());
+    if (result.failed())
+        juce::Logger::writeToLog ("preset file not written: " + result.getErrorMessage());
+    return result.wasOk();
 }
 
 std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size)

@@ -73,7 +73,8 @@ juce::String PresetToXml (const juce::String& name, const P37Setting& record);
 juce::String PresetFileText (const PresetList& listA);
 
 /** Writes list A to the preset file (nothing when it has no name). The file is replaced
-    as a whole through a temporary file, so a failed write keeps the previous one.
+    as a whole through a temporary file and a rename, so a failed write keeps the
+    previous one.
     Returns whether a file was written. */
 bool SaveLocalPresetList (const PresetList& listA);
 
