@@ -317,6 +317,17 @@ TEST_F (PresetPageTest, DownloadFillsBoxAndFileFromTheSecondServer)
     choose (page().preset_box(), 2);
     ASSERT_EQ (EffectDouble::settings.size(), 1u);
     EXPECT_EQ (EffectDouble::settings[0], FullRecord());
+
+    // A well-formed document with another root ends the run: no second server, no
+    // alert, the file and the box as they were.
+    const auto fileBefore = PresetFilePath().loadFileAsString();
+    TestHttpServer otherRoot ({ 200, ListXml (CategoryXml ("X", good), "other_list") }), second ({ 200, ListXml (CategoryXml ("Y", good)) });
+    download ({ ServerAt (otherRoot), ServerAt (second) });
+    EXPECT_TRUE (second.requests().empty());
+    EXPECT_TRUE (alerts.empty());
+    EXPECT_EQ (page().preset_box().getNumItems(), 3);
+    EXPECT_EQ (PresetFilePath().loadFileAsString(), fileBefore);
+    EXPECT_TRUE (page().refresh_btn().isEnabled());
 }
 
 class PresetPageLanguageTest : public PresetPageTest,
