@@ -1,9 +1,11 @@
 // Construction, layout, page switching and enabling of the main panel.
 #include "pages/LeftPanel.h"
+#include "pages/AboutPage.h"
 #include "pages/EqPage.h"
 #include "pages/HardPanel.h"
 #include "pages/LedPage.h"
 #include "pages/PanelRules.h"
+#include "pages/PresetPage.h"
 #include "platform/SettingsLauncher.h"
 #include "shell/AppEnvironment.h"
 #include "shell/IniStore.h"
@@ -136,6 +138,12 @@ left_panel::left_panel()
     ledPage = std::make_unique<olvanq_led_set>();
     ledPage->setBounds (pageArea);
     addChildComponent (*ledPage);
+    presetPage = std::make_unique<olvanq_zdy_set>();
+    presetPage->setBounds (pageArea);
+    addChildComponent (*presetPage);
+    aboutPage = std::make_unique<olvanq_about_set>();
+    aboutPage->setBounds (pageArea);
+    addChildComponent (*aboutPage);
 
     set_controls_enabled (false);
     select_page (static_cast<std::uint8_t> (panel_rules::StartPageFor (ReadSetIniInt ("sset", "mode", 128))));
@@ -151,37 +159,6 @@ left_panel::~left_panel()
     for (auto& slider : levelSliders)
         slider->removeListener (this);
     statusPic->removeMouseListener (this);
-
-    // Release the controls before the looks that draw them; the device session goes last
-    // but one, after the controls, so its final block reaches the device.
-    statusPic.reset();
-    devicePic.reset();
-    batteryButton.reset();
-    duckSwitch.reset();
-    denoiseSwitch.reset();
-    for (auto& b : duckLevelButtons)
-        b.reset();
-    for (auto& b : denoiseButtons)
-        b.reset();
-    headOn.reset();
-    headOff.reset();
-    headPair.reset();
-    mainPair.reset();
-    mainStatePic.reset();
-    headStatePic.reset();
-    for (auto& b : switchButtons)
-        b.reset();
-    for (auto& b : muteButtons)
-        b.reset();
-    for (auto& l : levelLabels)
-        l.reset();
-    for (auto& s : levelSliders)
-        s.reset();
-    ledPage.reset();
-    eqPage.reset();
-    hardPanel.reset();
-    for (auto& b : navButtons)
-        b.reset();
 }
 
 juce::ToggleButton& left_panel::add_toggle (Toggle& slot, juce::LookAndFeel& look, juce::Rectangle<int> bounds, bool listen)
@@ -226,6 +203,10 @@ juce::Component* left_panel::page_component (int page) const
             return ledPage.get();
         case 3:
             return eqPage.get();
+        case 4:
+            return presetPage.get();
+        case 5:
+            return aboutPage.get();
         default:
             return nullptr;
     }
@@ -239,6 +220,8 @@ void left_panel::select_page (std::uint8_t page)
     hardPanel->setVisible (false);
     eqPage->setVisible (false);
     ledPage->setVisible (false);
+    presetPage->setVisible (false);
+    aboutPage->setVisible (false);
     for (auto& button : navButtons)
         button->setToggleState (false, juce::dontSendNotification);
 
@@ -282,10 +265,12 @@ void left_panel::set_controls_enabled (bool enabled)
     eqPage->setEnabled (enabled);
     hardPanel->setEnabled (enabled);
     ledPage->setEnabled (enabled);
+    presetPage->setEnabled (enabled);
+    aboutPage->setEnabled (enabled);
     headStatePic->setVisible (enabled);
 }
 
-int left_panel::model_class() const
+panel_rules::ModelClass left_panel::model_class() const
 {
     return panel_rules::ModelClassFor (GetDeviceNameFilter());
 }

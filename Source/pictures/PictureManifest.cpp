@@ -21,6 +21,24 @@ struct StateEntry
     Face face;
 };
 
+// Built by value rather than assigned into an empty vector: GCC 12 at -O3 warns
+// (falsely) about a null memmove inside std::vector's assignment.
+std::vector<StateEntry> StateEntries (StateSet set)
+{
+    switch (set)
+    {
+        case StateSet::ModeButton:
+            return { { 1, Face::Disabled }, { 2, Face::Rest }, { 3, Face::Hover }, { 4, Face::On } };
+        case StateSet::HardSet:
+            return { { 1, Face::Disabled }, { 2, Face::Pressed }, { 3, Face::Rest }, { 4, Face::Hover } };
+        case StateSet::FlatTile:
+            return { { 1, Face::Rest }, { 3, Face::Hover }, { 4, Face::Pressed } };
+        case StateSet::ComboBox:
+            return { { 1, Face::Disabled }, { 2, Face::Rest }, { 3, Face::Hover }, { 4, Face::Pressed } };
+    }
+    return {};
+}
+
 struct Builder
 {
     std::vector<PictureSpec> list;
@@ -47,23 +65,7 @@ struct Builder
                  const std::string& en, const std::string& cn, Icon icon = Icon::None, int detail = 0,
                  const std::string& ext = ".png")
     {
-        // Built in one go: assigning a braced list to the vector trips a false null-pointer
-        // warning in GCC 12's optimiser.
-        const auto entries = [set]() -> std::vector<StateEntry> {
-            switch (set)
-            {
-                case StateSet::ModeButton:
-                    return { { 1, Face::Disabled }, { 2, Face::Rest }, { 3, Face::Hover }, { 4, Face::On } };
-                case StateSet::HardSet:
-                    return { { 1, Face::Disabled }, { 2, Face::Pressed }, { 3, Face::Rest }, { 4, Face::Hover } };
-                case StateSet::FlatTile:
-                    return { { 1, Face::Rest }, { 3, Face::Hover }, { 4, Face::Pressed } };
-                case StateSet::ComboBox:
-                    return { { 1, Face::Disabled }, { 2, Face::Rest }, { 3, Face::Hover }, { 4, Face::Pressed } };
-            }
-            return {};
-        }();
-        for (const auto& e : entries)
+        for (const auto& e : StateEntries (set))
             add (folder + std::to_string (e.number) + ext, w, h, kind, e.face, en, cn, icon, detail);
     }
 

@@ -1,4 +1,5 @@
 #include "shell/PluginHostApp.h"
+#include "platform/HidrawUdevManager.h"
 #include "platform/InstanceLock.h"
 #include "platform/LanguageCode.h"
 #include "platform/TerminationSignal.h"
@@ -39,12 +40,16 @@ void PluginHostApp::initialise (const juce::String&)
 {
     instanceLock = std::make_unique<platform::InstanceLock> ("olvanqPanel", juce::File::getSpecialLocation (juce::File::tempDirectory));
 
-    if (! instanceLock->isHeld())
+    if (instanceLock->anotherInstanceHoldsIt())
     {
         juce::Logger::writeToLog ("olvanqPanel is already running; this start ends.");
         quit();
         return;
     }
+
+    if (! instanceLock->isHeld())
+        juce::Logger::writeToLog ("Cannot open the instance lock " + instanceLock->getLockFile().getFullPathName()
+                                  + " (" + instanceLock->getOpenError() + "); starting without it.");
 
     dialogLook.setUsingNativeAlertWindows (true);
     juce::Logger::writeToLog ("Default typeface: " + dialogLook.chooseDefaultTypeface());
@@ -62,15 +67,26 @@ void PluginHostApp::initialise (const juce::String&)
     appProperties = std::make_unique<juce::ApplicationProperties>();
     appProperties->setStorageParameters (options);
 
-    mainWindow = std::make_unique<MainHostWindow> (appProperties.get());
+    // Before the window: its device page starts the HID library.
+    hid_SetServices (makeHidServices());
+
+    mainWindow = std::make_unique<MainHostWindow> (appProperties.get(), commandManager);
     mainWindow->setResizable (false, false);
     mainWindow->setTitleBarHeight (MainHostWindow::titleBarHeight);
 
+    // The application's commands (the framework's quit) first, then the window's.
     commandManager.registerAllCommandsForTarget (this);
+    commandManager.registerAllCommandsForTarget (mainWindow.get());
+    mainWindow->menuItemsChanged();
 
     // A logout or kill asks the panel to quit like the close button does, so the window
     // state and settings are kept.
     platform::OnTerminationSignal ([this] { systemRequestedQuit(); });
+}
+
+HidLibraryServices PluginHostApp::makeHidServices()
+{
+    return MakeMessageLoopHidServices ([] { return std::make_shared<hid::HidrawUdevManager>(); });
 }
 
 void PluginHostApp::shutdown()
