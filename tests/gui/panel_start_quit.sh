@@ -16,8 +16,7 @@ start_panel() { # language, log name
 start_panel en_US.UTF-8 en
 win="$(window_named olvanqPanel)"
 check "English window appears as olvanqPanel" test -n "$win"
-check "narrow window 1008x600 centred" test "$(geometry_of "$win")" = "456,240 1008x600"
-sleep 0.5
+check "narrow window 1008x600 centred" wait_geometry "$win" "456,240 1008x600"
 shot start-en-narrow
 set_ini="$XDG_DATA_HOME/com.olvanq.panel/setting/set.ini"
 check "set.ini copied on first start with CR LF line ends" \
@@ -26,10 +25,10 @@ check "wav and sound folders created" test -d "$XDG_DATA_HOME/com.olvanq.panel/w
 
 # The wide switch sits in the second title-bar slot, at the left end.
 click_in_window "$win" 50 18
-check "wide switch gives 1390x600 centred" test "$(geometry_of "$win")" = "265,240 1390x600"
+check "wide switch gives 1390x600 centred" wait_geometry "$win" "265,240 1390x600"
 shot start-en-wide
 click_in_window "$win" 50 18
-check "second press gives 1008x600 centred again" test "$(geometry_of "$win")" = "456,240 1008x600"
+check "second press gives 1008x600 centred again" wait_geometry "$win" "456,240 1008x600"
 
 # A second start ends at once and leaves the first running.
 LANG=en_US.UTF-8 timeout 10 "$panel" >"$work/second.log" 2>&1
@@ -49,7 +48,6 @@ rm -f "$settings"
 start_panel zh_CN.UTF-8 zh
 win="$(window_named "$(printf '\xe6\xac\xa7\xe6\xa2\xb5\xe5\x85\x8b\xe6\x8e\xa7\xe5\x88\xb6\xe9\x9d\xa2\xe6\x9d\xbf')")"
 check "Chinese window appears under the Chinese name" test -n "$win"
-sleep 0.5
 shot start-zh-narrow
 kill -INT "$panel_pid"
 check "SIGINT quits within 2 s" wait_for_exit "$panel_pid" 2
