@@ -101,9 +101,10 @@ gui_stop() {
 
 click_in_window() { xdotool mousemove --window "$1" "$2" "$3" click 1; } # window, x, y
 
-click_at() { xdotool mousemove "$1" "$2" click 1; } # screen x, y
 # The pointer leaves the window, so that no picture shows its mouse-over state.
 park_mouse() { xdotool mousemove 5 5; }
+# click_at <screen x> <y>: a click there, then the pointer leaves (in one xdotool run).
+click_at() { xdotool mousemove "$1" "$2" click 1 mousemove 5 5; }
 
 # shot <name>: the whole screen to <artefacts>/<name>.png, with the pointer out of the way,
 # once the panel has drawn everything asked of it: the test build says so by answering
@@ -119,15 +120,15 @@ shot() {
 }
 shot_file() { echo "$ARTEFACTS/$1.png"; }
 
+screen_sum() { xwd -root -silent | md5sum; }
 shot_settled() { # name
-  local file previous="$work/previous-shot.png" deadline=$((SECONDS + 5))
-  file="$(shot_file "$1")"
-  import -window root "$previous"
-  while import -window root "$file" && ! cmp -s "$file" "$previous"; do
+  local now previous deadline=$((SECONDS + 5))
+  previous="$(screen_sum)"
+  while now="$(screen_sum)" && [ "$now" != "$previous" ]; do
     [ $SECONDS -ge $deadline ] && { fail "screen still changing for shot $1"; return 1; }
-    mv "$file" "$previous"
+    previous="$now"
   done
-  rm -f "$previous"
+  import -window root "$(shot_file "$1")"
 }
 
 # shot_until <name> <seconds> <command...>: shots until the command succeeds on the last
@@ -242,10 +243,7 @@ expect_state() { # what, name=value ...
 }
 
 # click <x> <y> in left_panel coordinates, then the pointer leaves the window.
-click() {
-  click_at $((CONTENT_X + $1)) $((CONTENT_Y + $2))
-  park_mouse
-}
+click() { click_at $((CONTENT_X + $1)) $((CONTENT_Y + $2)); }
 
 # Picture markers sit one pixel inside a picture's top-left corner.
 # picture_on_screen <shot> <x> <y>: the picture whose corner is at that screen point
