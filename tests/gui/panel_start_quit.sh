@@ -38,8 +38,8 @@ check "first panel still running" kill -0 "$panel_pid"
 # The close button (first slot) quits at once, leaks nothing, stores the window state.
 click_in_window "$win" 20 18
 check "close button quits within 2 s" wait_for_exit "$panel_pid" 2
-wait "$panel_pid"
-check "exit status 0 after close" test $? -eq 0
+gui_stop
+check "exit status 0 after close" test "$panel_status" -eq 0
 check "nothing leaked" leaks_nothing "$work/en.log"
 check "mainWindowPos stored" grep -q 'name="mainWindowPos" val="456 240 1008 600' "$settings"
 
@@ -51,8 +51,8 @@ check "Chinese window appears under the Chinese name" test -n "$win"
 shot start-zh-narrow
 kill -INT "$panel_pid"
 check "SIGINT quits within 2 s" wait_for_exit "$panel_pid" 2
-wait "$panel_pid"
-check "exit status 0 after SIGINT" test $? -eq 0
+gui_stop
+check "exit status 0 after SIGINT" test "$panel_status" -eq 0
 check "mainWindowPos stored after SIGINT" grep -q 'mainWindowPos' "$settings"
 check "nothing leaked (zh)" leaks_nothing "$work/zh.log"
 
@@ -63,8 +63,8 @@ win="$(window_named olvanqPanel)"
 check "panel up again" test -n "$win"
 kill -TERM "$panel_pid"
 check "SIGTERM quits within 2 s" wait_for_exit "$panel_pid" 2
-wait "$panel_pid"
-check "exit status 0 after SIGTERM" test $? -eq 0
+gui_stop
+check "exit status 0 after SIGTERM" test "$panel_status" -eq 0
 check "mainWindowPos stored after SIGTERM" grep -q 'mainWindowPos' "$settings"
 
 gui_finish "panel start/quit"
