@@ -1,7 +1,9 @@
 #include "pages/HardPanel.h"
 #include "device_link/HardApi.h"
 #include "device_link/HidLibrary.h"
+#include "device_link/HidStatus.h"
 #include "pages/LeftPanel.h"
+#include "shell/AppAlert.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
 #include "shell/MyMessage.h"
@@ -225,7 +227,7 @@ void hard_panel::handle_status (int code)
 
     switch (code)
     {
-        case 1: // disconnected
+        case HID_STATUS_DISCONNECTED:
             uiPara.fill (0);
             deviceInfo = DeviceInfo {};
             peerInfo = DeviceInfo {};
@@ -236,7 +238,7 @@ void hard_panel::handle_status (int code)
             CloseRecorderAudioDevice();
             break;
 
-        case 2: // device information
+        case HID_STATUS_DEVICE_INFO:
             if (api().hid_GetDeviceInfo != nullptr)
             {
                 api().hid_GetDeviceInfo (deviceInfo);
@@ -252,7 +254,7 @@ void hard_panel::handle_status (int code)
             }
             break;
 
-        case 3: // new parameter block
+        case HID_STATUS_NEW_PARA:
             if (api().hid_GetUIPara != nullptr)
             {
                 api().hid_GetUIPara (uiPara);
@@ -267,7 +269,7 @@ void hard_panel::handle_status (int code)
             }
             break;
 
-        case 4: // battery
+        case HID_STATUS_BATTERY:
             if (api().hid_GetUIPara != nullptr)
             {
                 api().hid_GetUIPara (uiPara);
@@ -275,7 +277,7 @@ void hard_panel::handle_status (int code)
             }
             break;
 
-        case 7: // connected
+        case HID_STATUS_CONNECTED:
             if (connectionState == noDevice)
             {
                 connectionState = waitingForBlock;
@@ -284,11 +286,11 @@ void hard_panel::handle_status (int code)
             }
             break;
 
-        case 10:
+        case HID_STATUS_TIMEOUT:
             show_timeout_alert();
             break;
 
-        case 15: // peer information
+        case HID_STATUS_PEER_INFO:
             if (api().hid_GetPeerInfo != nullptr)
             {
                 api().hid_GetPeerInfo (peerInfo);
@@ -296,7 +298,7 @@ void hard_panel::handle_status (int code)
             }
             break;
 
-        case 16: // wireless link state
+        case HID_STATUS_LINK_STATE:
             if (api().hid_GetUIPara != nullptr)
             {
                 api().hid_GetUIPara (uiPara);
@@ -313,15 +315,8 @@ void hard_panel::handle_status (int code)
 
 void hard_panel::show_timeout_alert()
 {
-    const bool english = GetLanguage() == 1;
-    const auto title = english ? juce::String ("Tip") : juce::String::fromUTF8 ("提示");
-    const auto text = english
-                          ? juce::String ("HID communication timed out twice. Please unplug and re-plug the USB microphone to reconnect")
-                          : juce::String::fromUTF8 ("HID两次通信超时，请将USB麦与电脑断开连接，然后再连接上（USB线拔插一下）");
-
-    auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
-    const bool wasNative = look.isUsingNativeAlertWindows();
-    look.setUsingNativeAlertWindows (false);
-    juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::InfoIcon, title, text);
-    look.setUsingNativeAlertWindows (wasNative);
+    ShowAppAlert (juce::MessageBoxIconType::InfoIcon,
+                  InLanguage ("Tip", "提示"),
+                  InLanguage ("HID communication timed out twice. Please unplug and re-plug the USB microphone to reconnect",
+                              "HID两次通信超时，请将USB麦与电脑断开连接，然后再连接上（USB线拔插一下）"));
 }
