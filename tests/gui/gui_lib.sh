@@ -59,10 +59,10 @@ geometry_of() { # window id -> "x,y wxh"
   xdotool getwindowgeometry "$1" | awk '/Position/ {p=$2} /Geometry/ {g=$2} END {print p " " g}'
 }
 
-# wait_geometry <window> <pattern>: up to 5 s for the X server to report the window's
+# wait_geometry <window> <pattern>: up to 10 s for the X server to report the window's
 # "x,y wxh" matching the pattern.
 wait_geometry() {
-  local deadline=$((SECONDS + 5))
+  local deadline=$((SECONDS + 10))
   until [[ "$(geometry_of "$1")" == $2 ]]; do
     [ $SECONDS -ge $deadline ] && return 1
     sleep 0.02
@@ -71,6 +71,19 @@ wait_geometry() {
 
 # A window is mapped before the panel has moved it to the centre; clicks need it there.
 wait_window_in_place() { wait_geometry "$1" "$WINDOW_X,$WINDOW_Y *"; } # window id
+
+# wait_idle <pid>: up to 30 s for the program's main thread to be found asleep (waiting
+# for events) five times in a row, 20 ms apart: everything it was given has been done.
+# The real panel has no SYNC; this tells a busy start-up from one that is ready for input.
+wait_idle() {
+  local deadline=$((SECONDS + 30)) asleep=0 state
+  while [ $asleep -lt 5 ]; do
+    [ $SECONDS -ge $deadline ] && return 1
+    state="$(sed 's/.*) //' "/proc/$1/task/$1/stat" 2>/dev/null | cut -d' ' -f1)" || return 1
+    if [ "$state" = S ]; then asleep=$((asleep + 1)); else asleep=0; fi
+    sleep 0.02
+  done
+}
 
 wait_for_exit() { # pid, seconds
   local deadline=$((SECONDS + $2))
@@ -119,6 +132,7 @@ shot() {
     sync_panel || fail "no SYNC answer before shot $1"
     import -window root "$(shot_file "$1")"
   else
+    wait_idle "$panel_pid" || fail "panel still busy before shot $1"
     shot_settled "$1"
   fi
 }

@@ -8,7 +8,8 @@ PANEL_TEST_BUILD="$1"; PICTURE_PROBE="$2"; ARTEFACTS="$3"
 . "$(dirname "$0")/gui_lib.sh"
 gui_setup
 
-gui_start en_US.UTF-8 --latency 250
+# A slow device at first, so the connecting animation stays up long enough to be seen.
+gui_start en_US.UTF-8 --latency 1000
 shot 01-not-connected
 check "status shows not connected" test "$(picture_at 01-not-connected 20 226)" = "PANEL/noconnect.png"
 check "device picture shows no device" test "$(picture_at 01-not-connected 36 35)" = "PANEL/qd4off.png"
@@ -20,10 +21,10 @@ wait_for '^####open_when_device_connect' 5 || fail "no connection"
 # The slowed device is still answering: SYNC would wait for it, so the screen is watched
 # until the animation shows.
 connecting_shown() { [[ "$(picture_at 02-connecting 20 226)" == PANEL/connecting* ]]; }
-check "status shows the connecting animation" shot_until 02-connecting 5 connecting_shown
-wait_for '^####open_when_device_on\(1\)' 15 || fail "device never came on"
+check "status shows the connecting animation" shot_until 02-connecting 10 connecting_shown
 # From here on the device answers at once, as a real one does.
 send LATENCY 0
+wait_for '^####open_when_device_on\(1\)' 15 || fail "device never came on"
 send BATT 395 1 1
 shot 03-on
 check "status shows connected" test "$(picture_at 03-on 20 226)" = "PANEL/connect.png"
