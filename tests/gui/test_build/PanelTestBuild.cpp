@@ -25,7 +25,12 @@
 #include "shell/MainPanel.h"
 #include "shell/PluginHostApp.h"
 
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
 #include <cstdio>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <utility>
 
@@ -73,6 +78,34 @@ struct DeviceWork
 };
 
 DeviceWork deviceWork;
+
+/** The descriptor of the connection to the X server among those JUCE's loop watches, or -1. */
+int FindXConnection()
+{
+    for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+    {
+        sockaddr_un peer {};
+        socklen_t length = sizeof (peer);
+        if (::getpeername (fd, reinterpret_cast<sockaddr*> (&peer), &length) != 0 || peer.sun_family != AF_UNIX)
+            continue;
+        // Abstract socket names start with a zero byte.
+        const char* name = peer.sun_path[0] == 0 ? peer.sun_path + 1 : peer.sun_path;
+        if (std::strstr (name, ".X11-unix/") != nullptr)
+            return fd;
+    }
+    return -1;
+}
+
+/** JUCE 7.0.5 hands X events over only when the X connection becomes readable, but while
+    a paint is in flight it also reads the connection to look for the paint's completion:
+    a click that arrives then waits in Xlib's queue until some later event comes in. Each
+    v-blank, JUCE's X handler is given a turn, so that such a click is handled at once. */
+void HandleQueuedXEvents()
+{
+    static const int xConnection = FindXConnection();
+    if (xConnection >= 0)
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (xConnection);
+}
 
 /** Answers SYNC once the panel has caught up with everything asked of it before:
     1. every message queued before the SYNC has been handled, and whatever those queued in
@@ -168,6 +201,7 @@ private:
 
     void frame()
     {
+        HandleQueuedXEvents();
         if (stage != Stage::paint || --framesLeft > 0)
             return;
         roundTrip();
