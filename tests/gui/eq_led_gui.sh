@@ -22,7 +22,8 @@ block_now() { # the 22 settable bytes the panel holds
 device_sends() { # block, name, value
   mark
   send "PARA $1"
-  wait_state "$2" "$3"
+  sync_panel || fail "no SYNC answer after a device block"
+  check "device block shows $2=$3" test "$(field "$(state)" "$2")" = "$3"
   current="$1"
 }
 
@@ -56,18 +57,11 @@ bright_slider_x=$((page_x + 190)) bright_slider_y=$((page_y + 198))
 bright_value_x() { echo $((bright_slider_x + 6 + ($1 * 432 + 3) / 7)); }
 bright_thumb_x() { echo $((bright_slider_x + $1 * 432 / 7)); }
 
-# Shows a page by its navigation button (1 recorder ... 3 EQ); the page change is
-# checked, and a click lost while the window settles is repeated.
+# Shows a page by its navigation button (1 recorder ... 3 EQ); the page change is checked.
 show_page() { # navigation index
-  local try
-  for try in 1 2 3; do
-    click_at $nav_x "$(nav_y "$1")"
-    park_mouse
-    sleep 0.3
-    [ "$(field "$(state)" page)" = "$1" ] && return 0
-    echo "note: navigation click $try to page $1 lost"
-  done
-  fail "navigation to page $1"
+  click "$((nav_x - CONTENT_X))" "$(($(nav_y "$1") - CONTENT_Y))"
+  sync_panel || fail "no SYNC answer after navigation to page $1"
+  check "navigation to page $1" test "$(field "$(state)" page)" = "$1"
 }
 
 # ---------------------------------------------------------------- English, no device

@@ -1,3 +1,4 @@
+#include "MessageDrain.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
 #include "shell/DialogLookfeel.h"
@@ -25,7 +26,7 @@ public:
 
 void runMessageLoopBriefly()
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (DrainMessages());
 }
 
 TEST (MyMessage, DeliveredLaterInOrderAndOtherMessagesIgnored)
