@@ -57,7 +57,9 @@ bool chooseCaptionTypeface (juce::String& chosenName)
         {
             cjkName() = candidate;
             chosenName = juce::String (candidate) + " + " + (latinName().isEmpty() ? juce::String ("default") : latinName());
-            return true;
+            // Captions are set by FreeType from the font files, not by JUCE: a face JUCE lists
+            // but FreeType cannot open would leave the captions blank.
+            return HintedTextLine (captionText (utf8 ("A \xe4\xb8\xad"), 12.0f, colours::text)).hasAllFaces();
         }
     return false;
 }
