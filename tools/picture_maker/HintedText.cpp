@@ -185,6 +185,18 @@ HintedTextLine::HintedTextLine (const juce::AttributedString& text, float horizo
     width = static_cast<float> (pen) / 64.0f;
 }
 
+juce::Range<int> HintedTextLine::getInkRows() const noexcept
+{
+    const int baseline = juce::roundToInt (ascent);
+    juce::Range<int> rows;
+    for (const auto& glyph : glyphs)
+    {
+        const juce::Range<int> glyphRows (baseline - glyph.top, baseline - glyph.top + glyph.coverage.getHeight());
+        rows = rows.isEmpty() ? glyphRows : rows.getUnionWith (glyphRows);
+    }
+    return rows;
+}
+
 void HintedTextLine::draw (juce::Graphics& g, juce::Point<float> topLeft) const
 {
     const int left = juce::roundToInt (topLeft.x);

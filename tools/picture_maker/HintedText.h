@@ -21,6 +21,10 @@ public:
     /** The tallest ascent plus the deepest descent of the runs, as JUCE lays a line out. */
     float getHeight() const noexcept { return ascent + descent; }
 
+    /** The rows the glyphs ink, from the line's top (as draw() places it) down: first and
+        one past the last. Both 0 when nothing is inked. */
+    juce::Range<int> getInkRows() const noexcept;
+
     /** Draws the line with its top-left corner at the point. The baseline and every glyph
         origin snap to whole pixels, or the hinted stems would be split again. */
     void draw (juce::Graphics& g, juce::Point<float> topLeft) const;

@@ -159,7 +159,12 @@ void drawCaptionIn (juce::Graphics& g, const juce::String& text, juce::Rectangle
     else if (just.testFlags (juce::Justification::right))
         x = area.getRight() - drawnWidth;
     float y = area.getY();
-    if (just.testFlags (juce::Justification::verticallyCentred))
+    const auto ink = line.getInkRows();
+    if (just.testFlags (juce::Justification::verticallyCentred) && h > area.getHeight() && ink.getLength() <= area.getHeight())
+        // A line taller than its picture (a 12-pixel status line, say) is centred by its
+        // ink, so that no stroke is cut off at the top or the bottom.
+        y = std::floor (area.getCentreY() - (float) ink.getLength() / 2.0f) - (float) ink.getStart();
+    else if (just.testFlags (juce::Justification::verticallyCentred))
         y = area.getCentreY() - h / 2.0f;
     else if (just.testFlags (juce::Justification::bottom))
         y = area.getBottom() - h;
