@@ -2,6 +2,7 @@
 
 #include "effect_pad/EffectLog.h"
 #include "effect_pad/EffectPlayer.h"
+#include "effect_pad/EnumPanel.h"
 #include "effect_pad/HotKeyManager.h"
 #include "effect_pad/PadDialogs.h"
 #include "platform/KeyTap.h"
@@ -165,7 +166,9 @@ protected:
         f.replaceWithText (content);
     }
 
-    std::unique_ptr<enum_panel> makeGrid();
+    std::unique_ptr<enum_panel> makeGrid() { return std::make_unique<enum_panel> (std::make_unique<RecordingPlayer> (played)); }
+
+    static juce::File mapFile() { return settingDir().getChildFile ("hotkey_en.xml"); }
 
     int countLines (const juce::String& prefix) const
     {
