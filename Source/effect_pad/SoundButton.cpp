@@ -139,8 +139,11 @@ void sound_button::runMenu()
     juce::Component::SafePointer<sound_button> self (this);
     const auto chosen = pad_dialogs::Current().showMenu (BuildMenu (GetLanguage()), { corner.x, corner.y, 1, 1 });
 
+    if (self == nullptr || chosen == 0)
+        return;
+
     auto* g = grid();
-    if (self == nullptr || g == nullptr || chosen == 0)
+    if (g == nullptr)
         return;
 
     if (chosen == 1)

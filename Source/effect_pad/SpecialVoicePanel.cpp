@@ -70,9 +70,9 @@ special_voice_panel::special_voice_panel()
 
 special_voice_panel::~special_voice_panel()
 {
-    // The grid stops the player and empties the hot-key table as it goes.
-    viewport->setViewedComponent (nullptr, false);
-    delete grid;
+    // The viewport owns the grid and deletes it here; the grid stops the player and
+    // empties the hot-key table as it goes.
+    viewport->setViewedComponent (nullptr);
     grid = nullptr;
     viewport.reset();
 

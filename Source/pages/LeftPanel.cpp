@@ -1,5 +1,6 @@
 // Construction, layout, page switching and enabling of the main panel.
 #include "pages/LeftPanel.h"
+#include "effect_pad/SpecialVoicePanel.h"
 #include "pages/EqPage.h"
 #include "pages/HardPanel.h"
 #include "pages/LedPage.h"
@@ -137,6 +138,10 @@ left_panel::left_panel()
     ledPage->setBounds (pageArea);
     addChildComponent (*ledPage);
 
+    padColumn = std::make_unique<special_voice_panel>();
+    padColumn->setBounds (1008, 0, 382, 574);
+    addAndMakeVisible (*padColumn);
+
     set_controls_enabled (false);
     select_page (static_cast<std::uint8_t> (panel_rules::StartPageFor (ReadSetIniInt ("sset", "mode", 128))));
 }
@@ -179,6 +184,7 @@ left_panel::~left_panel()
         s.reset();
     ledPage.reset();
     eqPage.reset();
+    padColumn.reset();
     hardPanel.reset();
     for (auto& b : navButtons)
         b.reset();

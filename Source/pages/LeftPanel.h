@@ -13,6 +13,7 @@
 class hard_panel;
 class olvanq_eq3_set;
 class olvanq_led_set;
+class special_voice_panel;
 
 /** The window's whole content: the device panel on the left (pictures, status, level
     controls, switches, navigation and the page area) and, at x 1008, the room of the
@@ -51,6 +52,7 @@ public:
     juce::ToggleButton& nav_btn (int index) { return *navButtons[(size_t) index]; }
     std::uint8_t get_current_page() const noexcept { return currentPage; }
     juce::Component* page_component (int page) const;
+    special_voice_panel* pad_column() const noexcept { return padColumn.get(); }
 
     enum SwitchButton
     {
@@ -99,6 +101,7 @@ private:
 
     // Pages (the others join as they are built)
     std::unique_ptr<hard_panel> hardPanel;
+    std::unique_ptr<special_voice_panel> padColumn;
     std::unique_ptr<olvanq_eq3_set> eqPage;
     std::unique_ptr<olvanq_led_set> ledPage;
 

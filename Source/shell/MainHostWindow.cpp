@@ -1,5 +1,6 @@
 #include "shell/MainHostWindow.h"
 #include "shell/AppEnvironment.h"
+#include "shell/MainContent.h"
 #include "shell/MainPanel.h"
 
 #include <juce_events/juce_events.h>
@@ -29,6 +30,7 @@ MainHostWindow::MainHostWindow (juce::ApplicationProperties* settingsStore)
     content = new main_panel();
     setContentOwned (content, false);
     setVisible (true);
+    StartGlobalHotKeys();
 
     if (auto* maximise = getMaximiseButton())
     {
