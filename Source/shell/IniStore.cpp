@@ -1,129 +1,8 @@
 #include "shell/IniStore.h"
+#include "platform/AtomicFile.h"
 #include "shell/AppPaths.h"
 
-namespace ini_text
-{
-namespace
-{
-struct Lookup
-{
-    bool sectionFound = false;
-    size_t bodyStart = 0;
-    size_t sectionEnd = 0;
-    bool keyFound = false;
-    size_t valueStart = 0;
-    size_t lineEnd = 0;
-};
-
-// The header is searched anywhere in the text and the first occurrence counts; the
-// section runs to the first line that starts with "[". An entry must begin a line
-// (or follow the header on its own line). Files written by earlier versions rely on
-// exactly these rules.
-Lookup lookUp (const std::string& text, const std::string& section, const std::string& key)
-{
-    Lookup result;
-    const auto header = "[" + section + "]";
-    const auto headerPos = text.empty() ? std::string::npos : text.find (header);
-
-    if (headerPos == std::string::npos)
-        return result;
-
-    result.sectionFound = true;
-    result.bodyStart = headerPos + header.size();
-
-    const auto nextHeader = result.bodyStart >= text.size() ? std::string::npos : text.find ("\n[", result.bodyStart);
-    result.sectionEnd = nextHeader == std::string::npos ? text.size() : nextHeader;
-
-    const auto pattern = key + "=";
-    size_t searchFrom = result.bodyStart;
-
-    for (;;)
-    {
-        const auto found = text.find (pattern, searchFrom);
-
-        if (found == std::string::npos || found >= result.sectionEnd)
-            return result;
-
-        if (found == result.bodyStart || text[found - 1] == '\r' || text[found - 1] == '\n')
-        {
-            result.keyFound = true;
-            result.valueStart = found + pattern.size();
-            const auto lineFeed = text.find ('\n', found);
-            result.lineEnd = (lineFeed != std::string::npos && lineFeed < result.sectionEnd) ? lineFeed : result.sectionEnd;
-
-            if (result.lineEnd < result.valueStart)
-                result.lineEnd = result.valueStart;
-
-            return result;
-        }
-
-        searchFrom = found + 1;
-
-        if (searchFrom >= result.sectionEnd)
-            return result;
-    }
-}
-} // namespace
-
-bool FindValue (const std::string& text, const std::string& section, const std::string& key, std::string& value)
-{
-    const auto found = lookUp (text, section, key);
-
-    if (! found.keyFound)
-        return false;
-
-    value = text.substr (found.valueStart, found.lineEnd - found.valueStart);
-
-    while (! value.empty() && (value.back() == '\t' || value.back() == '\r' || value.back() == ' '))
-        value.pop_back();
-
-    return true;
-}
-
-std::string WithEntry (const std::string& text, const std::string& section, const std::string& key,
-                       const std::string& value)
-{
-    const auto found = lookUp (text, section, key);
-    const auto newLine = "\n" + key + "=" + value;
-
-    if (! found.sectionFound)
-    {
-        auto result = text;
-
-        if (! result.empty() && result.back() != '\n')
-            result += '\n';
-
-        return result + "[" + section + "]" + newLine + "\n";
-    }
-
-    if (found.keyFound)
-        return text.substr (0, found.valueStart) + value + text.substr (found.lineEnd);
-
-    auto insertAt = found.sectionEnd;
-
-    if (found.bodyStart < found.sectionEnd)
-        while (insertAt > found.bodyStart && (text[insertAt - 1] == '\r' || text[insertAt - 1] == '\n'))
-            --insertAt;
-
-    return text.substr (0, insertAt) + newLine + "\r\n" + text.substr (insertAt);
-}
-
-std::string WithCrLf (const std::string& text)
-{
-    std::string result;
-    result.reserve (text.size() + text.size() / 16);
-
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            result += '\r';
-
-        result += text[i];
-    }
-
-    return result;
-}
-} // namespace ini_text
+#include <cstring>
 
 namespace
 {
@@ -144,29 +23,11 @@ bool existsButUnreadable (const juce::File& file)
     return ! in.openedOk();
 }
 
-bool writeWholeFile (const juce::File& file, const std::string& bytes)
+bool sameAsFile (const juce::File& file, const std::string& bytes)
 {
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (! out.openedOk())
-            return false;
-
-        if (! out.write (bytes.data(), bytes.size()))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    if (temporary.getFile().getSize() != static_cast<juce::int64> (bytes.size()))
-        return false;
-
-    return temporary.overwriteTargetFileWithTemporary();
+    juce::MemoryBlock current;
+    return file.existsAsFile() && file.loadFileAsData (current) && current.getSize() == bytes.size()
+           && std::memcmp (current.getData(), bytes.data(), bytes.size()) == 0;
 }
 
 juce::File setIniFile()
@@ -216,21 +77,32 @@ int ReadIniInt (const juce::String& section, const juce::String& key, int defaul
     return value.isEmpty() ? defaultValue : value.getIntValue();
 }
 
-bool WriteIniString (const juce::String& section, const juce::String& key,
-                     const juce::String& value, const juce::File& file)
+juce::Result WriteIniStringWithResult (const juce::String& section, const juce::String& key,
+                                       const juce::String& value, const juce::File& file)
 {
     // Rebuilding a file we could not read would throw away everything else in it.
     if (existsButUnreadable (file))
-        return false;
+        return juce::Result::fail ("cannot read the file");
 
     const auto text = ini_text::WithEntry (LoadIniText (file), toBytes (section), toBytes (key), toBytes (value));
+    const auto bytes = ini_text::FileBytes (text);
 
-    const auto folder = file.getParentDirectory();
+    // Nothing to do when the file already holds these bytes: no needless disk writes.
+    if (sameAsFile (file, bytes))
+        return juce::Result::ok();
+
+    const auto folder = platform::ResolveLinks (file).getParentDirectory();
 
     if (! folder.isDirectory() && ! folder.createDirectory())
-        return false;
+        return juce::Result::fail ("cannot create the folder " + folder.getFullPathName());
 
-    return writeWholeFile (file, ini_text::WithCrLf (text));
+    return platform::ReplaceFileContent (file, bytes.data(), bytes.size());
+}
+
+bool WriteIniString (const juce::String& section, const juce::String& key,
+                     const juce::String& value, const juce::File& file)
+{
+    return WriteIniStringWithResult (section, key, value, file).wasOk();
 }
 
 bool WriteIniInt (const juce::String& section, const juce::String& key, int value, const juce::File& file)
@@ -245,10 +117,18 @@ int ReadSetIniInt (const juce::String& section, const juce::String& key, int def
 
 void WriteSetIniInt (const juce::String& section, const juce::String& key, int value)
 {
-    WriteIniInt (section, key, value, setIniFile());
+    WriteSetIniString (section, key, juce::String (value));
 }
 
 void WriteSetIniString (const juce::String& section, const juce::String& key, const juce::String& value)
 {
-    WriteIniString (section, key, value, setIniFile());
+    // The volume slider writes on every step of a drag: one line per run of failures.
+    static bool failing = false;
+    const auto file = setIniFile();
+    const auto result = WriteIniStringWithResult (section, key, value, file);
+
+    if (result.failed() && ! failing)
+        juce::Logger::writeToLog ("set.ini: cannot write " + file.getFullPathName() + ": " + result.getErrorMessage());
+
+    failing = result.failed();
 }

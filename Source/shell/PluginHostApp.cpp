@@ -1,4 +1,5 @@
 #include "shell/PluginHostApp.h"
+#include "platform/HidrawUdevManager.h"
 #include "platform/InstanceLock.h"
 #include "platform/LanguageCode.h"
 #include "platform/TerminationSignal.h"
@@ -40,12 +41,16 @@ void PluginHostApp::initialise (const juce::String&)
 {
     instanceLock = std::make_unique<platform::InstanceLock> ("olvanqPanel", juce::File::getSpecialLocation (juce::File::tempDirectory));
 
-    if (! instanceLock->isHeld())
+    if (instanceLock->anotherInstanceHoldsIt())
     {
         juce::Logger::writeToLog ("olvanqPanel is already running; this start ends.");
         quit();
         return;
     }
+
+    if (! instanceLock->isHeld())
+        juce::Logger::writeToLog ("Cannot open the instance lock " + instanceLock->getLockFile().getFullPathName()
+                                  + " (" + instanceLock->getOpenError() + "); starting without it.");
 
     dialogLook.setUsingNativeAlertWindows (true);
     juce::Logger::writeToLog ("Default typeface: " + dialogLook.chooseDefaultTypeface());
@@ -63,6 +68,9 @@ void PluginHostApp::initialise (const juce::String&)
     appProperties = std::make_unique<juce::ApplicationProperties>();
     appProperties->setStorageParameters (options);
 
+    // Before the window: its device page starts the HID library.
+    hid_SetServices (makeHidServices());
+
     mainWindow = std::make_unique<MainHostWindow> (appProperties.get());
     mainWindow->setResizable (false, false);
     mainWindow->setTitleBarHeight (MainHostWindow::titleBarHeight);
@@ -72,6 +80,11 @@ void PluginHostApp::initialise (const juce::String&)
     // A logout or kill asks the panel to quit like the close button does, so the window
     // state and settings are kept.
     platform::OnTerminationSignal ([this] { systemRequestedQuit(); });
+}
+
+HidLibraryServices PluginHostApp::makeHidServices()
+{
+    return MakeMessageLoopHidServices ([] { return std::make_shared<hid::HidrawUdevManager>(); });
 }
 
 void PluginHostApp::shutdown()
