@@ -11,7 +11,10 @@
 // and reads standard output: "SEND <44 hex>" for each block the microphone receives,
 // "ENV <n>" for each environment command, "READY" once the window is up.
 // Options: --model <text> (the model the device reports), --latency <ms> (delay of
-// every report from the device, to watch the connecting animation).
+// every report from the device, to watch the connecting animation), --fake-audio (a
+// paced audio device with no sound card; effects played are reported as PLAYED lines).
+// The sound-effect pad's commands are listed in PadTestCommands.h.
+#include "PadTestCommands.h"
 #include "ScriptedHid.h"
 #include "ScriptedHidSimMic.h"
 #include "SimMic.h"
@@ -57,7 +60,8 @@ class TestControl : private juce::Timer
 {
 public:
     TestControl (std::shared_ptr<ScriptedHidManager> managerToUse, sim::SimMicConfig config)
-        : manager (std::move (managerToUse)), mic (config), bridge (*manager, mic)
+        : manager (std::move (managerToUse)), mic (config), bridge (*manager, mic),
+          padCommands (emit, findLeftPanel)
     {
         juce::LinuxEventLoop::registerFdCallback (STDIN_FILENO, [this] (int fd) { readInput (fd); });
         startTimer (20);
@@ -95,6 +99,9 @@ private:
     {
         const auto words = juce::StringArray::fromTokens (line, " ", {});
         const auto command = words[0];
+
+        if (padCommands.handle (words))
+            return;
 
         if (command == "PLUG")
             bridge.plugIn();
@@ -215,6 +222,7 @@ private:
     int advancedSeen = 0;
     int environmentSeen = -1;
     bool readySent = false;
+    PadTestCommands padCommands;
 };
 
 class PanelTestBuildApp : public PluginHostApp
@@ -230,6 +238,9 @@ public:
 
         if (const auto i = args.indexOf ("--latency"); i >= 0)
             reportLatencyMs = args[i + 1].getIntValue();
+
+        if (args.contains ("--fake-audio"))
+            PadTestCommands::UseFakeAudio();
 
         auto poster = [] (std::function<void()> work) {
             if (reportLatencyMs > 0)
