@@ -40,9 +40,9 @@ juce::String modelText (const DeviceInfo& info)
 UIPara hard_panel::initial_ui_para()
 {
     UIPara block {};
-    block[17] = 1;
-    block[18] = 1;
-    block[24] = 1;
+    block[ui_para::kLightColour] = 1;
+    block[ui_para::kBreathingColours] = 1;
+    block[ui_para::kTransmitterState] = 1;
     return block;
 }
 

@@ -1,10 +1,12 @@
 // Construction, layout, page switching and enabling of the main panel.
 #include "pages/LeftPanel.h"
 #include "effect_pad/SpecialVoicePanel.h"
+#include "pages/AboutPage.h"
 #include "pages/EqPage.h"
 #include "pages/HardPanel.h"
 #include "pages/LedPage.h"
 #include "pages/PanelRules.h"
+#include "pages/PresetPage.h"
 #include "platform/SettingsLauncher.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
@@ -137,6 +139,12 @@ left_panel::left_panel()
     ledPage = std::make_unique<olvanq_led_set>();
     ledPage->setBounds (pageArea);
     addChildComponent (*ledPage);
+    presetPage = std::make_unique<olvanq_zdy_set>();
+    presetPage->setBounds (pageArea);
+    addChildComponent (*presetPage);
+    aboutPage = std::make_unique<olvanq_about_set>();
+    aboutPage->setBounds (pageArea);
+    addChildComponent (*aboutPage);
 
     padColumn = std::make_unique<special_voice_panel>();
     padColumn->setBounds (1008, 0, 382, 574);
@@ -200,6 +208,10 @@ juce::Component* left_panel::page_component (int page) const
             return ledPage.get();
         case 3:
             return eqPage.get();
+        case 4:
+            return presetPage.get();
+        case 5:
+            return aboutPage.get();
         default:
             return nullptr;
     }
@@ -213,6 +225,8 @@ void left_panel::select_page (std::uint8_t page)
     hardPanel->setVisible (false);
     eqPage->setVisible (false);
     ledPage->setVisible (false);
+    presetPage->setVisible (false);
+    aboutPage->setVisible (false);
     for (auto& button : navButtons)
         button->setToggleState (false, juce::dontSendNotification);
 
@@ -256,6 +270,8 @@ void left_panel::set_controls_enabled (bool enabled)
     eqPage->setEnabled (enabled);
     hardPanel->setEnabled (enabled);
     ledPage->setEnabled (enabled);
+    presetPage->setEnabled (enabled);
+    aboutPage->setEnabled (enabled);
     headStatePic->setVisible (enabled);
 }
 

@@ -15,6 +15,8 @@ class hard_panel;
 class olvanq_eq3_set;
 class olvanq_led_set;
 class special_voice_panel;
+class olvanq_zdy_set;
+class olvanq_about_set;
 
 /** The window's whole content: the device panel on the left (pictures, status, level
     controls, switches, navigation and the page area) and, at x 1008, the room of the
@@ -54,6 +56,8 @@ public:
     std::uint8_t get_current_page() const noexcept { return currentPage; }
     juce::Component* page_component (int page) const;
     special_voice_panel* pad_column() const noexcept { return padColumn.get(); }
+    olvanq_zdy_set* preset_page() const noexcept { return presetPage.get(); }
+    olvanq_about_set* about_page() const noexcept { return aboutPage.get(); }
 
     enum SwitchButton
     {
@@ -119,6 +123,8 @@ private:
     std::unique_ptr<special_voice_panel> padColumn;
     std::unique_ptr<olvanq_eq3_set> eqPage;
     std::unique_ptr<olvanq_led_set> ledPage;
+    std::unique_ptr<olvanq_zdy_set> presetPage;
+    std::unique_ptr<olvanq_about_set> aboutPage;
 
     // Levels
     std::array<std::unique_ptr<juce::Slider>, 4> levelSliders;

@@ -17,6 +17,30 @@ enum class StateSet
     ComboBox,   // 1 disabled, 2 at rest, 3 kept but never shown, 4 pressed
 };
 
+struct StateEntry
+{
+    int number;
+    Face face;
+};
+
+// Built by value rather than assigned into an empty vector: GCC 12 at -O3 warns
+// (falsely) about a null memmove inside std::vector's assignment.
+std::vector<StateEntry> StateEntries (StateSet set)
+{
+    switch (set)
+    {
+        case StateSet::ModeButton:
+            return { { 1, Face::Disabled }, { 2, Face::Rest }, { 3, Face::Hover }, { 4, Face::On } };
+        case StateSet::HardSet:
+            return { { 1, Face::Disabled }, { 2, Face::Pressed }, { 3, Face::Rest }, { 4, Face::Hover } };
+        case StateSet::FlatTile:
+            return { { 1, Face::Rest }, { 3, Face::Hover }, { 4, Face::Pressed } };
+        case StateSet::ComboBox:
+            return { { 1, Face::Disabled }, { 2, Face::Rest }, { 3, Face::Hover }, { 4, Face::Pressed } };
+    }
+    return {};
+}
+
 struct Builder
 {
     std::vector<PictureSpec> list;
@@ -43,28 +67,7 @@ struct Builder
                  const std::string& en, const std::string& cn, Icon icon = Icon::None, int detail = 0,
                  const std::string& ext = ".png")
     {
-        struct Entry
-        {
-            int number;
-            Face face;
-        };
-        std::vector<Entry> entries;
-        switch (set)
-        {
-            case StateSet::ModeButton:
-                entries = { { 1, Face::Disabled }, { 2, Face::Rest }, { 3, Face::Hover }, { 4, Face::On } };
-                break;
-            case StateSet::HardSet:
-                entries = { { 1, Face::Disabled }, { 2, Face::Pressed }, { 3, Face::Rest }, { 4, Face::Hover } };
-                break;
-            case StateSet::FlatTile:
-                entries = { { 1, Face::Rest }, { 3, Face::Hover }, { 4, Face::Pressed } };
-                break;
-            case StateSet::ComboBox:
-                entries = { { 1, Face::Disabled }, { 2, Face::Rest }, { 3, Face::Hover }, { 4, Face::Pressed } };
-                break;
-        }
-        for (const auto& e : entries)
+        for (const auto& e : StateEntries (set))
             add (folder + std::to_string (e.number) + ext, w, h, kind, e.face, en, cn, icon, detail);
     }
 

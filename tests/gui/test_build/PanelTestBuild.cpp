@@ -8,21 +8,31 @@
 //   STATE                prints the panel's control state (see printState)
 //   LATENCY <ms>         delays every later report from the device by this much
 //   QUIT                 asks the application to quit
+//   MENUS, COMMANDS      print the window's menu model and the command table (see
+//                        MenuModelDump.h), closed by "MENUS END" or "COMMANDS END"
 // and reads standard output: "SEND <44 hex>" for each block the microphone receives,
-// "ENV <n>" for each environment command, "READY" once the window is up.
+// "ENV <n>" for each environment command, "EFFECT <request> <payload hex>" for each
+// effect part it acknowledges (28 reverb, 29 echo, 2A microphone), "READY" once the
+// window is up. STATE is followed by one "PRESET <id> <text>" line per item of the
+// preset box and eight "ABOUT <L1..L4|R1..R4> <text>" lines (see presetPagesState).
 // Options: --model <text> (the model the device reports), --latency <ms> (delay of
-// every report from the device, to watch the connecting animation), --fake-audio (a
-// paced audio device with no sound card; effects played are reported as PLAYED lines).
+// every report from the device, to watch the connecting animation), --preset-servers
+// <URL1>,<URL2> (the preset download's first and second server, e.g.
+// http://127.0.0.1:8000, in place of the shipped ones), --fake-audio (a paced audio
+// device with no sound card; effects played are reported as PLAYED lines).
 // The sound-effect pad's commands are listed in PadTestCommands.h.
+#include "MenuModelDump.h"
 #include "PadTestCommands.h"
 #include "ScriptedHid.h"
 #include "ScriptedHidSimMic.h"
 #include "SimMic.h"
 #include "device_link/HidLibrary.h"
+#include "pages/AboutPage.h"
 #include "pages/EqPage.h"
 #include "pages/HardPanel.h"
 #include "pages/LedPage.h"
 #include "pages/LeftPanel.h"
+#include "pages/PresetPage.h"
 #include "shell/MainHostWindow.h"
 #include "shell/MainPanel.h"
 #include "shell/PluginHostApp.h"
@@ -133,6 +143,26 @@ private:
             printState();
         else if (command == "QUIT")
             juce::JUCEApplication::getInstance()->systemRequestedQuit();
+        else if (command == "MENUS" || command == "COMMANDS")
+            printMenuModel (command);
+    }
+
+    // The menus exist only as a model on Linux; these lines let a script compare them.
+    static void printMenuModel (const juce::String& command)
+    {
+        if (command == "MENUS")
+        {
+            for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+                if (auto* window = dynamic_cast<MainHostWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+                    for (const auto& line : MenuLines (*window))
+                        emit (line);
+        }
+        else
+        {
+            for (const auto& line : CommandLines (getAppCommandManager()))
+                emit (line);
+        }
+        emit (command + " END");
     }
 
     void printState()
@@ -155,7 +185,38 @@ private:
               + " page=" + juce::String (panel->get_current_page())
               + " connection=" + juce::String (panel->get_hard_panel()->get_connection_state())
               + " block=" + hex (block.data(), block.size())
-              + devicePagesState (*panel));
+              + devicePagesState (*panel) + presetPagesState (*panel));
+        presetPagesLines (*panel);
+    }
+
+    /** The preset and about pages: the box's selected id, item count and enabled state,
+        the pages' enabled and visible states. */
+    static juce::String presetPagesState (left_panel& panel)
+    {
+        auto* presets = panel.preset_page();
+        auto* about = panel.about_page();
+        if (presets == nullptr || about == nullptr)
+            return {};
+        auto& box = presets->preset_box();
+        return " presetitems=" + juce::String (box.getNumItems()) + " presetid=" + juce::String (box.getSelectedId())
+               + " preseton=" + juce::String (box.isEnabled() ? 1 : 0) + "," + juce::String (presets->refresh_btn().isEnabled() ? 1 : 0)
+               + "," + juce::String (presets->save_btn().isEnabled() ? 1 : 0)
+               + " presetpage=" + juce::String (presets->isEnabled() ? 1 : 0) + "," + juce::String (presets->isVisible() ? 1 : 0)
+               + " aboutpage=" + juce::String (about->isEnabled() ? 1 : 0) + "," + juce::String (about->isVisible() ? 1 : 0);
+    }
+
+    /** Texts may hold blanks, so each gets a line of its own after the STATE line. */
+    static void presetPagesLines (left_panel& panel)
+    {
+        auto* presets = panel.preset_page();
+        auto* about = panel.about_page();
+        if (presets == nullptr || about == nullptr)
+            return;
+        auto& box = presets->preset_box();
+        for (int i = 0; i < box.getNumItems(); ++i)
+            emit ("PRESET " + juce::String (box.getItemId (i)) + " " + box.getItemText (i));
+        for (int i = 0; i < 8; ++i)
+            emit ("ABOUT " + juce::String (i < 4 ? "L" : "R") + juce::String (i % 4 + 1) + " " + about->info_label (i / 4, i % 4).getText());
     }
 
     /** The EQ and light pages: levels and labels, the lit preset (-1 none), the lit light
@@ -202,6 +263,8 @@ private:
             emit ("SEND " + hex (mic.lastAdvanced().data(), mic.lastAdvanced().size()));
         }
 
+        reportEffectParts();
+
         if (mic.environment() != environmentSeen)
         {
             environmentSeen = mic.environment();
@@ -215,6 +278,25 @@ private:
         }
     }
 
+    /** One EFFECT line per effect part acknowledged since the last tick, in arrival order. */
+    void reportEffectParts()
+    {
+        const auto& order = mic.effectPartOrder();
+        for (; effectsSeen < order.size(); ++effectsSeen)
+        {
+            const auto request = order[effectsSeen];
+            juce::String payload;
+            if (request == 0x28)
+                payload = hex (mic.lastReb().data(), mic.lastReb().size());
+            else if (request == 0x29)
+                payload = hex (mic.lastEcho().data(), mic.lastEcho().size());
+            else
+                payload = hex (mic.lastMic().data(), mic.lastMic().size());
+            emit ("EFFECT " + juce::String::toHexString ((int) request).toUpperCase() + " " + payload);
+        }
+    }
+
+    std::size_t effectsSeen = 0;
     std::shared_ptr<ScriptedHidManager> manager;
     sim::SimMic mic;
     ScriptedHidSimMic bridge;
@@ -252,6 +334,23 @@ public:
         manager = std::make_shared<ScriptedHidManager> (poster);
         control = std::make_unique<TestControl> (manager, config);
         PluginHostApp::initialise (commandLine);
+        usePresetServers (args);
+    }
+
+    /** --preset-servers URL1,URL2 points the preset page's download at test servers. */
+    static void usePresetServers (const juce::StringArray& args)
+    {
+        const auto i = args.indexOf ("--preset-servers");
+        if (i < 0)
+            return;
+        presets::PresetServers servers;
+        auto* panel = findLeftPanel();
+        if (! presets::PresetServers::FromUrls (args[i + 1].unquoted(), servers) || panel == nullptr || panel->preset_page() == nullptr)
+        {
+            std::fprintf (stderr, "--preset-servers needs <URL1>,<URL2>\n");
+            return;
+        }
+        panel->preset_page()->set_preset_servers (servers);
     }
 
     void shutdown() override
