@@ -153,6 +153,25 @@ for language in en_US.UTF-8 zh_CN.UTF-8; do
   expect_pad "$tag: its tile is gone" tiles=beep,broken,zap
   shot "$tag-03-after-import-and-delete"
 
+  # "Custom..." opens the real capture dialog: Shift+K, then its Confirm button.
+  send MENU 11; sleep 0.2
+  click_tile_menu 2
+  dialog="$(find_window --name "$(printf '\xe8\xae\xbe\xe7\xbd\xae\xe5\xbf\xab\xe6\x8d\xb7\xe9\x94\xae')")"
+  if [ -n "$dialog" ]; then
+    ok "$tag: the capture dialog opens"
+    xdotool key shift+k
+    sleep 0.3
+    shot "$tag-04-capture-dialog"
+    read -r pos size <<<"$(geometry_of "$dialog")"
+    # The 240x120 content fills the bottom of the window; Confirm is at 70,80 100x30.
+    click_at $((${pos%,*} + 120)) $((${pos#*,} + ${size#*x} - 120 + 95))
+    sleep 0.5
+    expect_pad "$tag: the captured Shift+K is zap's hot key" tiles=beep,broken,zap codes=610000,0,4b0004
+  else
+    fail "$tag: no capture dialog"
+    send DISMISS
+  fi
+
   gui_stop
   check "$tag: quits cleanly" test "$panel_status" = 0
   check "$tag: no leaks" leaks_nothing "$out"
