@@ -124,6 +124,7 @@ TEST_F (PlayerTest, FailedLoadsLogWhyAndLeaveNothingToPlay)
 
 TEST_F (PlayerTest, PlayConnectsOnceAfterEachLoad)
 {
+    useFakeDevice (true); // a running device acknowledges the stop in the next Load
     CLibMP3DLL player;
     EXPECT_FALSE (player.Play()); // nothing loaded
 
