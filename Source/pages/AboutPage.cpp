@@ -2,7 +2,7 @@
 #include "pages/HardPanel.h"
 #include "pages/PanelRules.h"
 #include "shell/AppEnvironment.h"
-#include "shell/AppPaths.h"
+#include "shell/PictureLoader.h"
 
 namespace
 {
@@ -29,7 +29,7 @@ olvanq_about_set::~olvanq_about_set() = default;
 
 void olvanq_about_set::paint (juce::Graphics& g)
 {
-    const auto background = juce::ImageCache::getFromFile (juce::File (GetUiDir() + "PANEL/about.jpg"));
+    const auto background = LoadPicture ("PANEL/about.jpg");
     if (background.isValid())
         g.drawImageAt (background, 0, 0);
 }

@@ -9,14 +9,14 @@
 #include "pages/PresetPage.h"
 #include "platform/SettingsLauncher.h"
 #include "shell/AppEnvironment.h"
-#include "shell/AppPaths.h"
 #include "shell/IniStore.h"
+#include "shell/PictureLoader.h"
 
 namespace
 {
 juce::Image picture (const char* relativePath)
 {
-    return juce::ImageCache::getFromFile (juce::File (GetUiDir() + relativePath));
+    return LoadPicture (relativePath);
 }
 
 void fillLook (mode_btn_lookfeel& look, const juce::String& folder)
@@ -282,8 +282,8 @@ panel_rules::ModelClass left_panel::model_class() const
 
 void left_panel::paint (juce::Graphics& g)
 {
-    const auto background = juce::ImageCache::getFromFile (juce::File (GetUiDir() + "PANEL/bk.jpg"));
-    const auto strip = juce::ImageCache::getFromFile (juce::File (GetUiDir() + "PANEL/bk1.jpg"));
+    const auto background = LoadPicture ("PANEL/bk.jpg");
+    const auto strip = LoadPicture ("PANEL/bk1.jpg");
 
     if (background.isValid())
         g.drawImageAt (background, 0, 0);

@@ -1,7 +1,7 @@
 #include "pages/PresetPage.h"
 #include "pages/HardPanel.h"
 #include "shell/AppEnvironment.h"
-#include "shell/AppPaths.h"
+#include "shell/PictureLoader.h"
 
 namespace
 {
@@ -104,7 +104,7 @@ std::unique_ptr<juce::ComboBox> olvanq_zdy_set::make_preset_box (bool rebuilt)
 
 void olvanq_zdy_set::paint (juce::Graphics& g)
 {
-    const auto background = juce::ImageCache::getFromFile (juce::File (GetUiDir() + "PANEL/zdy.jpg"));
+    const auto background = LoadPicture ("PANEL/zdy.jpg");
     if (background.isValid())
         g.drawImageAt (background, 0, 0);
 }

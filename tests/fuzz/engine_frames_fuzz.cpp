@@ -5,7 +5,7 @@
 // between. Any memory error shows under AddressSanitizer; the checks hold the engine's
 // output and sequence bounds.
 #include "DeviceFramer.h"
-#include "device_link/mfi.h"
+#include "EngineFuzzHarness.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -21,20 +21,12 @@ namespace
 constexpr std::uint8_t kReplyCommands[] = { 0x81, 0x82, 0x84, 0x86, 0x8a, 0x8b, 0xa2, 0xa3, 0xa4, 0xa5, 0xa6, 0xa7, 0xb5, 0xba,
                                             0xbc, 0xE1, 0xE7, 0xEA, 0x8f, 0x94, 0x15, 0x95, 0x96, 0x90, 0x91, 0x92, 0x93 };
 
-void check (const mfi& engine)
-{
-    if (engine.GetOutputLength() < 0 || engine.GetOutputLength() > static_cast<int> (kMfiOutputCapacity))
-        std::abort();
-    if (engine.GetSendSequence() == 0)
-        std::abort();
-}
-
 // Each report in a heap block of exactly its size, so reads past it are caught.
-void feed (mfi& engine, const sim::Bytes& report)
+void feed (EngineFuzzHarness& harness, const sim::Bytes& report)
 {
     std::vector<std::uint8_t> copy (report);
-    engine.FeedReport (copy.empty() ? nullptr : copy.data(), static_cast<int> (copy.size()));
-    check (engine);
+    harness.engine.FeedReport (copy.empty() ? nullptr : copy.data(), static_cast<int> (copy.size()));
+    harness.check();
 }
 
 template <typename Block>
@@ -93,7 +85,7 @@ sim::Bytes nextPacket (FuzzedDataProvider& input)
     }
 }
 
-void sendPacket (mfi& engine, FuzzedDataProvider& input)
+void sendPacket (EngineFuzzHarness& harness, FuzzedDataProvider& input)
 {
     auto packet = nextPacket (input);
 
@@ -103,11 +95,12 @@ void sendPacket (mfi& engine, FuzzedDataProvider& input)
 
     const auto chunk = input.ConsumeIntegralInRange<std::size_t> (4, sim::kReportSize);
     for (const auto& report : sim::SplitIntoReports (packet, chunk, input.ConsumeBool()))
-        feed (engine, report);
+        feed (harness, report);
 }
 
-void callOperation (mfi& engine, FuzzedDataProvider& input)
+void callOperation (EngineFuzzHarness& harness, FuzzedDataProvider& input)
 {
+    auto& engine = harness.engine;
     switch (input.ConsumeIntegralInRange<int> (0, 12))
     {
         case 0:
@@ -150,34 +143,15 @@ void callOperation (mfi& engine, FuzzedDataProvider& input)
             engine.SetLinkState (input.ConsumeIntegralInRange<int> (0, 2));
             break;
     }
-    check (engine);
+    harness.check();
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        mfi_SetLogSink ([] (const char*, std::size_t) {});
-        return true;
-    }();
-    (void) quiet;
-
-    mfi engine;
-    // Plays the HID library: takes what is to be sent, restarts after a time-out.
-    mfi_SetEventCallback ([&engine] (std::uint32_t code, std::uint32_t value) {
-        if (code == MFI_EVENT_SEND && value == MFI_SEND_NOW)
-            engine.ClearOutputLength();
-        if (code == MFI_EVENT_IDENT_TIMEOUT)
-        {
-            engine.Reset();
-            engine.SetLinkState (2);
-            engine.RunStep();
-        }
-    });
-
+    EngineFuzzHarness harness;
     FuzzedDataProvider input (data, size);
-    engine.SetLinkState (2);
-    engine.SetProductIndex (input.ConsumeIntegralInRange<int> (1, 2));
+    harness.engine.SetProductIndex (input.ConsumeIntegralInRange<int> (1, 2));
 
     while (input.remaining_bytes() > 0)
     {
@@ -185,19 +159,15 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         {
             case 0:
             case 1:
-                sendPacket (engine, input);
+                sendPacket (harness, input);
                 break;
             case 2:
-                engine.RunStep();
-                engine.ClearOutputLength();
-                check (engine);
+                harness.tick();
                 break;
             default:
-                callOperation (engine, input);
+                callOperation (harness, input);
                 break;
         }
     }
-
-    mfi_SetEventCallback (nullptr);
     return 0;
 }

@@ -19,11 +19,15 @@ narrow() { WINDOW_X=456; CONTENT_X=$((WINDOW_X + 1)); }
 go_wide() {
   send WIDE
   WINDOW_X=$(((1920 - 1390) / 2)); CONTENT_X=$((WINDOW_X + 1))
-  sleep 0.8
+  wait_geometry "$(find_window --pid "$panel_pid")" "$WINDOW_X,$WINDOW_Y 1390x*" || fail "no wide window"
+  sync_panel || fail "no SYNC answer after WIDE"
 }
 
+# arm <command...>: a test build command that the next click relies on, taken in first.
+arm() { send "$@"; sync_panel || fail "no SYNC answer after $*"; }
+
 # pad_click <x> <y>: a point of the pad column, which sits at 1008,0 in the panel.
-pad_click() { click $((1008 + $1)) "$2"; sleep 0.3; }
+pad_click() { click $((1008 + $1)) "$2"; sync_panel || fail "no SYNC answer after a click"; }
 # Centre of a tile's button, by tile index: name, delete or menu.
 tile_xy() { # index, dx, dy
   echo $((12 + ($1 % 3) * 107 + 15 + $2)) $((148 + ($1 / 3) * 64 + 20 + $3))
@@ -60,7 +64,6 @@ if [ "$MODE" = no-record ]; then
     send SWITCH ON
     if wait_for '^ALERT (Permission Denied|权限被拒绝)$' 5; then
       ok "$language: the permission alert opens"
-      sleep 0.5
       shot "no-record-alert-${language%%.*}"
       send DISMISS
       wait_for '^ALERT CLOSED$' 5 || fail "$language: alert did not close"
@@ -96,13 +99,13 @@ for language in en_US.UTF-8 zh_CN.UTF-8; do
   expect_played "$tag: clicking beep plays it" beep
   click_tile_name 2
   expect_played "$tag: Laugh.MP3 plays" Laugh
-  mark; click_tile_name 1
+  mark; from=$seen
+  click_tile_name 1
   check "$tag: a broken MP3 is reported, not played" wait_for 'CLibMP3DLL: Failed to create reader for file' 5
-  sleep 0.7
-  check "$tag: nothing sounded for it" test "$(count_since "$seen" '^PLAYED broken')" -eq 0
+  check "$tag: nothing started for it" test "$(count_since "$from" '^CLibMP3DLL::Play started')" -eq 0
 
   # Keypad 1 for beep from the tile's menu.
-  send MENU 2; sleep 0.2
+  arm MENU 2
   click_tile_menu 0
   expect_pad "$tag: beep has keypad 1" codes=610000,0,0
   # Slot order: keypad 2 (6422528 % 101 = 39) before keypad 1 (6356992 % 101 = 52).
@@ -120,13 +123,14 @@ for language in en_US.UTF-8 zh_CN.UTF-8; do
   mark; from=$seen
   xdotool key KP_1
   expect_played "$tag: keypad 1 in another window plays beep" beep
-  sleep 0.8
-  check "$tag: exactly once" test "$(count_since "$from" '^PLAYED ')" -eq 1
-  mark
+  # Press and release are long handled by the time the first PLAYED line comes.
+  sync_panel || fail "no SYNC answer after keypad 1"
+  check "$tag: exactly once" test "$(count_since "$from" '^CLibMP3DLL::Play started')" -eq 1
+  mark; from=$seen
   xdotool key KP_2
   check "$tag: the map's ../beep is refused" wait_for 'enum_panel::playSound: refused name=../beep' 5
-  sleep 0.8
-  check "$tag: and nothing sounds" test "$(count_since "$seen" '^PLAYED ')" -eq 0
+  sync_panel || fail "no SYNC answer after keypad 2"
+  check "$tag: and nothing sounds" test "$(count_since "$from" '^CLibMP3DLL::Play started')" -eq 0
   xdotool key Num_Lock # xdotool left it on
   kill "$clock_pid"; wait "$clock_pid" 2>/dev/null
 
@@ -135,7 +139,7 @@ for language in en_US.UTF-8 zh_CN.UTF-8; do
   cp "$FIXTURE" "$work/import/zap.mp3"
   echo text >"$work/import/notes.txt"
   rm -f "$work/import/pipe.mp3"; mkfifo "$work/import/pipe.mp3"
-  send IMPORT "$work/import/zap.mp3" "$work/import/notes.txt" "$work/import/pipe.mp3"; sleep 0.2
+  arm IMPORT "$work/import/zap.mp3" "$work/import/notes.txt" "$work/import/pipe.mp3"
   click_import
   expect_pad "$tag: zap imported, nothing else" tiles=beep,broken,Laugh,zap
   check "$tag: the FIFO was not copied" test ! -e "$sounds/pipe.mp3"
@@ -143,29 +147,27 @@ for language in en_US.UTF-8 zh_CN.UTF-8; do
   expect_played "$tag: the imported effect plays" zap
 
   # Delete Laugh.MP3: No keeps it, Yes deletes the real file.
-  send ANSWER 2; sleep 0.2
+  arm ANSWER 2
   click_tile_delete 2
   check "$tag: No keeps the file" test -e "$sounds/Laugh.MP3"
-  send ANSWER 1; sleep 0.2
+  arm ANSWER 1
   click_tile_delete 2
-  sleep 0.3
   check "$tag: Yes deletes Laugh.MP3" test ! -e "$sounds/Laugh.MP3"
   expect_pad "$tag: its tile is gone" tiles=beep,broken,zap
   shot "$tag-03-after-import-and-delete"
 
   # "Custom..." opens the real capture dialog: Shift+K, then its Confirm button.
-  send MENU 11; sleep 0.2
+  arm MENU 11
   click_tile_menu 2
   dialog="$(find_window --name "$(printf '\xe8\xae\xbe\xe7\xbd\xae\xe5\xbf\xab\xe6\x8d\xb7\xe9\x94\xae')")"
   if [ -n "$dialog" ]; then
     ok "$tag: the capture dialog opens"
     xdotool key shift+k
-    sleep 0.3
     shot "$tag-04-capture-dialog"
     read -r pos size <<<"$(geometry_of "$dialog")"
     # The 240x120 content fills the bottom of the window; Confirm is at 70,80 100x30.
     click_at $((${pos%,*} + 120)) $((${pos#*,} + ${size#*x} - 120 + 95))
-    sleep 0.5
+    sync_panel || fail "no SYNC answer after Confirm"
     expect_pad "$tag: the captured Shift+K is zap's hot key" tiles=beep,broken,zap codes=610000,0,4b0004
   else
     fail "$tag: no capture dialog"

@@ -1,5 +1,6 @@
 // The custom preset page and the about page inside a headless main panel whose device
 // entry points are recorders; downloads go to servers on 127.0.0.1.
+#include "MessageDrain.h"
 #include "main_panel_fixture.h"
 #include "pages/AboutPage.h"
 #include "pages/PresetPage.h"
@@ -128,9 +129,7 @@ protected:
 
     void waitForDownload()
     {
-        const auto until = juce::Time::getMillisecondCounter() + 20000;
-        while ((page().is_downloading() || page().isThreadRunning()) && juce::Time::getMillisecondCounter() < until)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        EXPECT_TRUE (DispatchUntil ([this] { return ! page().is_downloading() && ! page().isThreadRunning(); }, 20000));
         settle();
     }
 };

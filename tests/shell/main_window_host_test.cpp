@@ -1,6 +1,7 @@
 // Runs under Xvfb (see CMakeLists.txt): the real window's plug-in host skeleton, with a
 // stand-in application object that owns the quit command.
 #include "MenuModelDump.h"
+#include "MessageDrain.h"
 #include "shell/AppEnvironment.h"
 #include "shell/DialogLookfeel.h"
 #include "shell/HostMenus.h"
@@ -27,16 +28,6 @@ public:
 
     int quitRequests = 0;
 };
-
-/** Runs the message loop until everything posted before the call has been handled. */
-void DrainMessages()
-{
-    bool reached = false;
-    juce::MessageManager::callAsync ([&reached] { reached = true; });
-    for (int i = 0; i < 200 && ! reached; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    ASSERT_TRUE (reached);
-}
 
 class WindowHostTest : public ::testing::Test
 {
@@ -77,7 +68,7 @@ protected:
         commands.registerAllCommandsForTarget (&app);
         commands.registerAllCommandsForTarget (window.get());
         window->menuItemsChanged();
-        DrainMessages();
+        EXPECT_TRUE (DrainMessages());
     }
 
     /** The keys of the settings file on disk. */
@@ -105,7 +96,7 @@ protected:
     {
         // Through the window's peer, as a real key press comes in.
         const bool used = window->getPeer()->handleKeyPress (juce::KeyPress (key, modifiers, 0));
-        DrainMessages();
+        EXPECT_TRUE (DrainMessages());
         return used;
     }
 };
@@ -213,7 +204,7 @@ TEST_F (WindowHostTest, EveryCommandMenuItemAndFileDropLeavesEverythingAsItWas)
     window->fileDragExit (files);
     window->fileDragEnter (files, 100, 100);
     window->filesDropped (files, 120, 110);
-    DrainMessages();
+    EXPECT_TRUE (DrainMessages());
 
     EXPECT_EQ (observable(), before);
 }

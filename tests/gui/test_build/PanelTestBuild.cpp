@@ -7,11 +7,12 @@
 //   LINK <0|1>           the wireless link goes down or up
 //   STATE                prints the panel's control state (see printState)
 //   LATENCY <ms>         delays every later report from the device by this much
+//   SYNC                 answered by a line "SYNC" once the panel has caught up (see SyncPoint)
 //   QUIT                 asks the application to quit
 //   MENUS, COMMANDS      print the window's menu model and the command table (see
 //                        MenuModelDump.h), closed by "MENUS END" or "COMMANDS END"
-// and reads standard output: "SEND <44 hex>" for each block the microphone receives,
-// "ENV <n>" for each environment command, "EFFECT <request> <payload hex>" for each
+// and reads standard output: "SEND <44 hex>" the moment the microphone receives a block,
+// "ENV <n>" the moment it receives an environment command, "EFFECT <request> <payload hex>" for each
 // effect part it acknowledges (28 reverb, 29 echo, 2A microphone), "READY" once the
 // window is up. STATE is followed by one "PRESET <id> <text>" line per item of the
 // preset box and eight "ABOUT <L1..L4|R1..R4> <text>" lines (see presetPagesState).
@@ -37,8 +38,14 @@
 #include "shell/MainPanel.h"
 #include "shell/PluginHostApp.h"
 
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
 #include <cstdio>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -64,24 +71,211 @@ left_panel* findLeftPanel()
     return nullptr;
 }
 
+/** What the simulated device has posted to the message thread and not yet delivered:
+    its answers (through the message queue) and, with LATENCY, its delayed reports (through
+    timers). A SYNC waits for this to come to nothing. */
+struct DeviceWork
+{
+    int pending = 0;
+    std::function<void()> onIdle;
+
+    std::function<void()> track (std::function<void()> work)
+    {
+        ++pending;
+        return [this, work = std::move (work)] {
+            work();
+            if (--pending == 0 && onIdle)
+                onIdle();
+        };
+    }
+};
+
+DeviceWork deviceWork;
+
+/** The descriptor of the connection to the X server among those JUCE's loop watches, or -1. */
+int FindXConnection()
+{
+    for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+    {
+        sockaddr_un peer {};
+        socklen_t length = sizeof (peer);
+        if (::getpeername (fd, reinterpret_cast<sockaddr*> (&peer), &length) != 0 || peer.sun_family != AF_UNIX)
+            continue;
+        // Abstract socket names start with a zero byte.
+        const char* name = peer.sun_path[0] == 0 ? peer.sun_path + 1 : peer.sun_path;
+        if (std::strstr (name, ".X11-unix/") != nullptr)
+            return fd;
+    }
+    return -1;
+}
+
+/** JUCE 7.0.5 hands X events over only when the X connection becomes readable, but while
+    a paint is in flight it also reads the connection to look for the paint's completion:
+    a click that arrives then waits in Xlib's queue until some later event comes in. Each
+    v-blank, JUCE's X handler is given a turn, so that such a click is handled at once. */
+void HandleQueuedXEvents()
+{
+    static const int xConnection = FindXConnection();
+    if (xConnection >= 0)
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (xConnection);
+}
+
+/** Answers SYNC once the panel has caught up with everything asked of it before:
+    1. every message queued before the SYNC has been handled, and whatever those queued in
+       turn: JUCE's queue handles all it holds in one pass, and a byte written to a private
+       pipe from inside that pass is read only after the pass has ended;
+    2. the simulated device has delivered every report it holds back (LATENCY > 0 delays
+       them through timers); after the last, step 1 runs again;
+    3. the window shows the result: a round trip to the X server makes it finish earlier
+       paints, JUCE paints what is left dirty at the window's next v-blank, and a second
+       round trip at the v-blank after that makes the server draw it.
+    The panel's own timers (animations, the HID library's retries) are not waited for. */
+class SyncPoint
+{
+public:
+    SyncPoint()
+    {
+        [[maybe_unused]] const auto made = ::pipe (drainPipe);
+        jassert (made == 0);
+        juce::LinuxEventLoop::registerFdCallback (drainPipe[0], [this] (int fd) { drained (fd); });
+        deviceWork.onIdle = [this] {
+            if (stage == Stage::device)
+                drain();
+        };
+    }
+
+    ~SyncPoint()
+    {
+        deviceWork.onIdle = nullptr;
+        juce::LinuxEventLoop::unregisterFdCallback (drainPipe[0]);
+        ::close (drainPipe[0]);
+        ::close (drainPipe[1]);
+    }
+
+    /** Paints are waited for on this window's v-blank; without a window, SYNC covers the
+        first two steps only. */
+    void watchWindow (juce::Component* window)
+    {
+        if (window == nullptr)
+            vBlank = {};
+        else
+            vBlank = juce::VBlankAttachment (window, [this] { frame(); });
+    }
+
+    void request()
+    {
+        ++requested;
+        if (stage == Stage::idle)
+            start();
+    }
+
+private:
+    enum class Stage
+    {
+        idle,
+        queue,
+        device,
+        paint
+    };
+
+    void start()
+    {
+        answering = std::exchange (requested, 0);
+        drain();
+    }
+
+    void drain()
+    {
+        stage = Stage::queue;
+        juce::MessageManager::callAsync ([fd = drainPipe[1]] {
+            const char byte = 1;
+            [[maybe_unused]] const auto written = ::write (fd, &byte, 1);
+        });
+    }
+
+    void drained (int fd)
+    {
+        char byte;
+        [[maybe_unused]] const auto got = ::read (fd, &byte, 1);
+
+        if (deviceWork.pending > 0)
+        {
+            stage = Stage::device;
+            return;
+        }
+
+        if (vBlank.isEmpty())
+            return answer();
+
+        roundTrip();
+        stage = Stage::paint;
+        framesLeft = 2;
+    }
+
+    void frame()
+    {
+        HandleQueuedXEvents();
+        if (stage != Stage::paint || --framesLeft > 0)
+            return;
+        roundTrip();
+        answer();
+    }
+
+    /** Asks the X server where the pointer is: its reply comes after every request sent
+        before has been carried out. */
+    static void roundTrip() { juce::ignoreUnused (juce::Desktop::getMousePosition()); }
+
+    void answer()
+    {
+        stage = Stage::idle;
+        for (; answering > 0; --answering)
+            emit ("SYNC");
+        if (requested > 0)
+            start();
+    }
+
+    int drainPipe[2] {};
+    Stage stage = Stage::idle;
+    int requested = 0, answering = 0, framesLeft = 0;
+    juce::VBlankAttachment vBlank;
+};
+
 /** Reads commands from standard input on the message thread and reports what the
     microphone receives. */
-class TestControl : private juce::Timer
+class TestControl
 {
 public:
     TestControl (std::shared_ptr<ScriptedHidManager> managerToUse, sim::SimMicConfig config)
         : manager (std::move (managerToUse)), mic (config), bridge (*manager, mic),
           padCommands (emit, findLeftPanel)
     {
+        // The bridge hands what the host writes to the microphone; what it made of it is
+        // reported right after.
+        manager->onHostReport = [this, toMic = manager->onHostReport] (hid::HidDeviceId device, const ScriptedHidManager::SentReport& report) {
+            toMic (device, report);
+            reportReceived();
+        };
         juce::LinuxEventLoop::registerFdCallback (STDIN_FILENO, [this] (int fd) { readInput (fd); });
-        startTimer (20);
     }
 
-    ~TestControl() override
+    ~TestControl()
     {
-        stopTimer();
-        juce::LinuxEventLoop::unregisterFdCallback (STDIN_FILENO);
+        if (inputOpen)
+            juce::LinuxEventLoop::unregisterFdCallback (STDIN_FILENO);
     }
+
+    /** Once the application has made its window: READY, and paints to wait for. */
+    void windowMade()
+    {
+        auto* panel = findLeftPanel();
+        if (panel == nullptr)
+            return;
+        sync.watchWindow (panel->getTopLevelComponent());
+        emit ("READY");
+    }
+
+    /** Before the window goes. */
+    void windowClosing() { sync.watchWindow (nullptr); }
 
 private:
     void readInput (int fd)
@@ -91,6 +285,8 @@ private:
 
         if (n <= 0)
         {
+            // The end of the input, or an error that would repeat: stop listening, once.
+            inputOpen = false;
             juce::LinuxEventLoop::unregisterFdCallback (STDIN_FILENO);
             return;
         }
@@ -141,6 +337,8 @@ private:
             reportLatencyMs = words[1].getIntValue();
         else if (command == "STATE")
             printState();
+        else if (command == "SYNC")
+            sync.request();
         else if (command == "QUIT")
             juce::JUCEApplication::getInstance()->systemRequestedQuit();
         else if (command == "MENUS" || command == "COMMANDS")
@@ -253,10 +451,8 @@ private:
                + " ledpage=" + juce::String (led->isEnabled() ? 1 : 0) + "," + juce::String (led->isVisible() ? 1 : 0);
     }
 
-    void timerCallback() override
+    void reportReceived()
     {
-        mic.tick (20);
-
         if (mic.advancedCount() != advancedSeen)
         {
             advancedSeen = mic.advancedCount();
@@ -269,12 +465,6 @@ private:
         {
             environmentSeen = mic.environment();
             emit ("ENV " + juce::String (environmentSeen));
-        }
-
-        if (! readySent && findLeftPanel() != nullptr)
-        {
-            readySent = true;
-            emit ("READY");
         }
     }
 
@@ -303,7 +493,8 @@ private:
     juce::String pending;
     int advancedSeen = 0;
     int environmentSeen = -1;
-    bool readySent = false;
+    bool inputOpen = true;
+    SyncPoint sync;
     PadTestCommands padCommands;
 };
 
@@ -326,14 +517,15 @@ public:
 
         auto poster = [] (std::function<void()> work) {
             if (reportLatencyMs > 0)
-                juce::Timer::callAfterDelay (reportLatencyMs, std::move (work));
+                juce::Timer::callAfterDelay (reportLatencyMs, deviceWork.track (std::move (work)));
             else
-                juce::MessageManager::callAsync (std::move (work));
+                juce::MessageManager::callAsync (deviceWork.track (std::move (work)));
         };
 
         manager = std::make_shared<ScriptedHidManager> (poster);
         control = std::make_unique<TestControl> (manager, config);
         PluginHostApp::initialise (commandLine);
+        control->windowMade();
         usePresetServers (args);
     }
 
@@ -355,6 +547,8 @@ public:
 
     void shutdown() override
     {
+        if (control != nullptr)
+            control->windowClosing();
         PluginHostApp::shutdown();
         control.reset();
         manager.reset();
