@@ -19,8 +19,11 @@
 // Options: --model <text> (the model the device reports), --latency <ms> (delay of
 // every report from the device, to watch the connecting animation), --preset-servers
 // <URL1>,<URL2> (the preset download's first and second server, e.g.
-// http://127.0.0.1:8000, in place of the shipped ones).
+// http://127.0.0.1:8000, in place of the shipped ones), --fake-audio (a paced audio
+// device with no sound card; effects played are reported as PLAYED lines).
+// The sound-effect pad's commands are listed in PadTestCommands.h.
 #include "MenuModelDump.h"
+#include "PadTestCommands.h"
 #include "ScriptedHid.h"
 #include "ScriptedHidSimMic.h"
 #include "SimMic.h"
@@ -243,7 +246,8 @@ class TestControl
 {
 public:
     TestControl (std::shared_ptr<ScriptedHidManager> managerToUse, sim::SimMicConfig config)
-        : manager (std::move (managerToUse)), mic (config), bridge (*manager, mic)
+        : manager (std::move (managerToUse)), mic (config), bridge (*manager, mic),
+          padCommands (emit, findLeftPanel)
     {
         // The bridge hands what the host writes to the microphone; what it made of it is
         // reported right after.
@@ -301,6 +305,9 @@ private:
     {
         const auto words = juce::StringArray::fromTokens (line, " ", {});
         const auto command = words[0];
+
+        if (padCommands.handle (words))
+            return;
 
         if (command == "PLUG")
             bridge.plugIn();
@@ -488,6 +495,7 @@ private:
     int environmentSeen = -1;
     bool inputOpen = true;
     SyncPoint sync;
+    PadTestCommands padCommands;
 };
 
 class PanelTestBuildApp : public PluginHostApp
@@ -503,6 +511,9 @@ public:
 
         if (const auto i = args.indexOf ("--latency"); i >= 0)
             reportLatencyMs = args[i + 1].getIntValue();
+
+        if (args.contains ("--fake-audio"))
+            PadTestCommands::UseFakeAudio();
 
         auto poster = [] (std::function<void()> work) {
             if (reportLatencyMs > 0)
