@@ -2,6 +2,7 @@
 #include "device_link/HardApi.h"
 #include "device_link/HidLibrary.h"
 #include "pages/LeftPanel.h"
+#include "shell/AppAlert.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
 #include "shell/MyMessage.h"
@@ -313,15 +314,8 @@ void hard_panel::handle_status (int code)
 
 void hard_panel::show_timeout_alert()
 {
-    const bool english = GetLanguage() == 1;
-    const auto title = english ? juce::String ("Tip") : juce::String::fromUTF8 ("提示");
-    const auto text = english
-                          ? juce::String ("HID communication timed out twice. Please unplug and re-plug the USB microphone to reconnect")
-                          : juce::String::fromUTF8 ("HID两次通信超时，请将USB麦与电脑断开连接，然后再连接上（USB线拔插一下）");
-
-    auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
-    const bool wasNative = look.isUsingNativeAlertWindows();
-    look.setUsingNativeAlertWindows (false);
-    juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::InfoIcon, title, text);
-    look.setUsingNativeAlertWindows (wasNative);
+    ShowAppAlert (juce::MessageBoxIconType::InfoIcon,
+                  InLanguage ("Tip", "提示"),
+                  InLanguage ("HID communication timed out twice. Please unplug and re-plug the USB microphone to reconnect",
+                              "HID两次通信超时，请将USB麦与电脑断开连接，然后再连接上（USB线拔插一下）"));
 }

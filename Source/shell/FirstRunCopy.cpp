@@ -1,4 +1,5 @@
 #include "shell/FirstRunCopy.h"
+#include "platform/AtomicFile.h"
 #include "shell/AppPaths.h"
 
 #include <juce_core/juce_core.h>
@@ -15,10 +16,44 @@ void logFailure (const juce::File& source, const juce::File& target)
     juce::Logger::writeToLog ("copy failed: " + source.getFullPathName() + " -> " + target.getFullPathName());
 }
 
+// Through a temporary file and a rename, so that a kill or a full disk never leaves a
+// half-written file that later starts would take for the user's own.
+bool copyFileSafely (const juce::File& source, const juce::File& target)
+{
+    juce::MemoryBlock bytes;
+
+    if (! source.existsAsFile() || ! source.loadFileAsData (bytes))
+        return false;
+
+    const auto result = platform::ReplaceFileContent (target, bytes.getData(), bytes.getSize());
+
+    if (result.failed())
+        juce::Logger::writeToLog ("cannot write " + target.getFullPathName() + ": " + result.getErrorMessage());
+
+    return result.wasOk();
+}
+
+// Files first, then subfolders, stopping at the first failure, as a folder copy does.
+bool copyFolderSafely (const juce::File& source, const juce::File& target)
+{
+    if (! source.isDirectory() || ! target.createDirectory())
+        return false;
+
+    for (const auto& file : source.findChildFiles (juce::File::findFiles, false))
+        if (! copyFileSafely (file, target.getChildFile (file.getFileName())))
+            return false;
+
+    for (const auto& folder : source.findChildFiles (juce::File::findDirectories, false))
+        if (! copyFolderSafely (folder, target.getChildFile (folder.getFileName())))
+            return false;
+
+    return true;
+}
+
 // The done line follows the attempt either way; a failure adds a line of its own.
 void copyFile (const juce::File& source, const juce::File& target, const char* doneLine)
 {
-    const bool copied = source.copyFileTo (target);
+    const bool copied = copyFileSafely (source, target);
     log (doneLine);
 
     if (! copied)
@@ -27,13 +62,25 @@ void copyFile (const juce::File& source, const juce::File& target, const char* d
 
 void copyFolder (const juce::File& source, const juce::File& target, const char* doneLine = nullptr)
 {
-    const bool copied = source.copyDirectoryTo (target);
+    const bool copied = copyFolderSafely (source, target);
 
     if (doneLine != nullptr)
         log (doneLine);
 
     if (! copied)
         logFailure (source, target);
+}
+
+// Earlier versions copied straight into the target, so a kill during the copy left an
+// empty file that no later start replaced. No settings file is ever empty on purpose.
+void restoreIfLeftEmpty (const juce::File& source, const juce::File& target)
+{
+    if (target.existsAsFile() && target.getSize() == 0 && source.getSize() > 0)
+    {
+        juce::Logger::writeToLog (target.getFileName() + " was left empty by an interrupted copy; restoring it from the template");
+        if (! copyFileSafely (source, target))
+            logFailure (source, target);
+    }
 }
 } // namespace
 
@@ -65,9 +112,12 @@ void CopyTemplatesOnFirstRun()
         for (const auto& file : files)
         {
             const auto target = settings.getChildFile (file.name);
+            platform::RemoveStaleTemporaryFiles (target);
 
             if (! target.exists())
                 copyFile (settingTemplates.getChildFile (file.name), target, file.line);
+            else
+                restoreIfLeftEmpty (settingTemplates.getChildFile (file.name), target);
         }
     }
     else

@@ -1,5 +1,8 @@
 #include "shell/IniStore.h"
+#include "platform/AtomicFile.h"
 #include "shell/AppPaths.h"
+
+#include <cstring>
 
 namespace ini_text
 {
@@ -97,7 +100,13 @@ std::string WithEntry (const std::string& text, const std::string& section, cons
     }
 
     if (found.keyFound)
-        return text.substr (0, found.valueStart) + value + text.substr (found.lineEnd);
+    {
+        // The write owns the value up to its line's first CR: in a file whose lines end in
+        // a bare CR, the "line" up to the next LF would take the following lines with it.
+        const auto cr = text.find ('\r', found.valueStart);
+        const auto valueEnd = cr != std::string::npos && cr < found.lineEnd ? cr : found.lineEnd;
+        return text.substr (0, found.valueStart) + value + text.substr (valueEnd);
+    }
 
     auto insertAt = found.sectionEnd;
 
@@ -144,29 +153,23 @@ bool existsButUnreadable (const juce::File& file)
     return ! in.openedOk();
 }
 
-bool writeWholeFile (const juce::File& file, const std::string& bytes)
+// A text that starts with the bytes of a UTF-16 byte-order mark would be read back as
+// UTF-16; a UTF-8 mark in front keeps it UTF-8 (and is dropped again when read).
+std::string withSafeStart (std::string bytes)
 {
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    const auto startsWith = [&bytes] (unsigned char a, unsigned char b) { return bytes.size() >= 2 && (unsigned char) bytes[0] == a && (unsigned char) bytes[1] == b; };
 
-    {
-        juce::FileOutputStream out (temporary.getFile());
+    if (startsWith (0xFF, 0xFE) || startsWith (0xFE, 0xFF))
+        bytes.insert (0, "\xEF\xBB\xBF");
 
-        if (! out.openedOk())
-            return false;
+    return bytes;
+}
 
-        if (! out.write (bytes.data(), bytes.size()))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    if (temporary.getFile().getSize() != static_cast<juce::int64> (bytes.size()))
-        return false;
-
-    return temporary.overwriteTargetFileWithTemporary();
+bool sameAsFile (const juce::File& file, const std::string& bytes)
+{
+    juce::MemoryBlock current;
+    return file.existsAsFile() && file.loadFileAsData (current) && current.getSize() == bytes.size()
+           && std::memcmp (current.getData(), bytes.data(), bytes.size()) == 0;
 }
 
 juce::File setIniFile()
@@ -216,21 +219,32 @@ int ReadIniInt (const juce::String& section, const juce::String& key, int defaul
     return value.isEmpty() ? defaultValue : value.getIntValue();
 }
 
-bool WriteIniString (const juce::String& section, const juce::String& key,
-                     const juce::String& value, const juce::File& file)
+juce::Result WriteIniStringWithResult (const juce::String& section, const juce::String& key,
+                                       const juce::String& value, const juce::File& file)
 {
     // Rebuilding a file we could not read would throw away everything else in it.
     if (existsButUnreadable (file))
-        return false;
+        return juce::Result::fail ("cannot read the file");
 
     const auto text = ini_text::WithEntry (LoadIniText (file), toBytes (section), toBytes (key), toBytes (value));
+    const auto bytes = withSafeStart (ini_text::WithCrLf (text));
 
-    const auto folder = file.getParentDirectory();
+    // Nothing to do when the file already holds these bytes: no needless disk writes.
+    if (sameAsFile (file, bytes))
+        return juce::Result::ok();
+
+    const auto folder = platform::ResolveLinks (file).getParentDirectory();
 
     if (! folder.isDirectory() && ! folder.createDirectory())
-        return false;
+        return juce::Result::fail ("cannot create the folder " + folder.getFullPathName());
 
-    return writeWholeFile (file, ini_text::WithCrLf (text));
+    return platform::ReplaceFileContent (file, bytes.data(), bytes.size());
+}
+
+bool WriteIniString (const juce::String& section, const juce::String& key,
+                     const juce::String& value, const juce::File& file)
+{
+    return WriteIniStringWithResult (section, key, value, file).wasOk();
 }
 
 bool WriteIniInt (const juce::String& section, const juce::String& key, int value, const juce::File& file)
@@ -245,10 +259,18 @@ int ReadSetIniInt (const juce::String& section, const juce::String& key, int def
 
 void WriteSetIniInt (const juce::String& section, const juce::String& key, int value)
 {
-    WriteIniInt (section, key, value, setIniFile());
+    WriteSetIniString (section, key, juce::String (value));
 }
 
 void WriteSetIniString (const juce::String& section, const juce::String& key, const juce::String& value)
 {
-    WriteIniString (section, key, value, setIniFile());
+    // The volume slider writes on every step of a drag: one line per run of failures.
+    static bool failing = false;
+    const auto file = setIniFile();
+    const auto result = WriteIniStringWithResult (section, key, value, file);
+
+    if (result.failed() && ! failing)
+        juce::Logger::writeToLog ("set.ini: cannot write " + file.getFullPathName() + ": " + result.getErrorMessage());
+
+    failing = result.failed();
 }

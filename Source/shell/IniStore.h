@@ -17,12 +17,17 @@ juce::String ReadIniString (const juce::String& section, const juce::String& key
 int ReadIniInt (const juce::String& section, const juce::String& key, int defaultValue, const juce::File& file);
 
 /** Returns false, leaving the file as it was, when the file exists but cannot be read,
-    or when the new text cannot be written in full. */
+    or when the new text cannot be written in full. Writes nothing when the file already
+    holds the new text; writes through a symbolic link to its target. */
+/** The same, saying why a write failed. */
+juce::Result WriteIniStringWithResult (const juce::String& section, const juce::String& key,
+                                       const juce::String& value, const juce::File& file);
 bool WriteIniString (const juce::String& section, const juce::String& key,
                      const juce::String& value, const juce::File& file);
 bool WriteIniInt (const juce::String& section, const juce::String& key, int value, const juce::File& file);
 
-// The same on the panel's own "set.ini" in the settings folder.
+// The same on the panel's own "set.ini" in the settings folder. A failed write is logged
+// with its reason, once per run of failures.
 int ReadSetIniInt (const juce::String& section, const juce::String& key, int defaultValue);
 void WriteSetIniInt (const juce::String& section, const juce::String& key, int value);
 void WriteSetIniString (const juce::String& section, const juce::String& key, const juce::String& value);

@@ -39,12 +39,16 @@ void PluginHostApp::initialise (const juce::String&)
 {
     instanceLock = std::make_unique<platform::InstanceLock> ("olvanqPanel", juce::File::getSpecialLocation (juce::File::tempDirectory));
 
-    if (! instanceLock->isHeld())
+    if (instanceLock->anotherInstanceHoldsIt())
     {
         juce::Logger::writeToLog ("olvanqPanel is already running; this start ends.");
         quit();
         return;
     }
+
+    if (! instanceLock->isHeld())
+        juce::Logger::writeToLog ("Cannot open the instance lock " + instanceLock->getLockFile().getFullPathName()
+                                  + " (" + instanceLock->getOpenError() + "); starting without it.");
 
     dialogLook.setUsingNativeAlertWindows (true);
     juce::Logger::writeToLog ("Default typeface: " + dialogLook.chooseDefaultTypeface());

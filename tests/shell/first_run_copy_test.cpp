@@ -1,6 +1,7 @@
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
 #include "shell/FirstRunCopy.h"
+#include "shell/IniStore.h"
 #include "shell_test_support.h"
 
 namespace
@@ -114,6 +115,62 @@ TEST_F (FirstRunCopyTest, MissingSettingTemplatesAreReportedAndCopyNothing)
                                + " -> " + data.getChildFile ("setting").getFullPathName()));
     EXPECT_FALSE (data.getChildFile ("setting/set.ini").exists());
     EXPECT_TRUE (data.getChildFile ("wav").isDirectory());
+}
+
+TEST_F (FirstRunCopyTest, ASettingsFileLeftEmptyIsRestoredOnceWithALine)
+{
+    CopyTemplatesOnFirstRun();
+    writeText (data.getChildFile ("setting/set.ini"), "");
+
+    const auto log = copyAndLog();
+    EXPECT_EQ (log, lines ({ "模板ini目录是否存在：1", "set.ini was left empty by an interrupted copy; restoring it from the template" }));
+    EXPECT_EQ (data.getChildFile ("setting/set.ini").loadFileAsString(), "[sset]\r\nmode=128\r\n");
+    EXPECT_EQ (copyAndLog(), lines ({ "模板ini目录是否存在：1" }));
+}
+
+TEST_F (FirstRunCopyTest, WhatInterruptedWritesLeftIsRemovedAtStart)
+{
+    CopyTemplatesOnFirstRun();
+    const auto settings = data.getChildFile ("setting");
+    for (auto* name : { ".set.ini.tmp-1a2b", ".set_temp12AB34.ini", ".hotkey_en.xml.tmp-77" })
+        writeText (settings.getChildFile (name), "partial");
+    writeText (settings.getChildFile (".kept"), "the user's");
+
+    CopyTemplatesOnFirstRun();
+    EXPECT_EQ (settings.findChildFiles (juce::File::findFiles, false, ".*").size(), 1);
+    EXPECT_TRUE (settings.getChildFile (".kept").existsAsFile());
+}
+
+TEST_F (FirstRunCopyTest, CopiesLeaveNoTemporaryFiles)
+{
+    CopyTemplatesOnFirstRun();
+    ASSERT_TRUE (data.getChildFile ("setting/set.ini").deleteFile());
+    CopyTemplatesOnFirstRun();
+
+    EXPECT_EQ (data.getChildFile ("setting").findChildFiles (juce::File::findFiles, false, ".*").size(), 0);
+    EXPECT_EQ (data.getChildFile ("setting").getNumberOfChildFiles (juce::File::findFiles), 3);
+}
+
+// The volume slider writes on every step of a drag: a broken settings folder must be
+// reported, but not once per step.
+TEST_F (FirstRunCopyTest, FailedSettingsWritesAreLoggedOncePerRunOfFailures)
+{
+    writeText (data.getChildFile ("setting"), "a file where the folder belongs");
+    CapturedLog log;
+
+    WriteSetIniInt ("sset", "texiaoVol", 10);
+    WriteSetIniInt ("sset", "texiaoVol", 11);
+    ASSERT_EQ (log.lines.size(), 1);
+    EXPECT_TRUE (log.lines[0].startsWith ("set.ini: cannot write " + data.getChildFile ("setting/set.ini").getFullPathName() + ": "));
+
+    ASSERT_TRUE (data.getChildFile ("setting").deleteFile());
+    WriteSetIniInt ("sset", "texiaoVol", 12);
+    EXPECT_EQ (ReadSetIniInt ("sset", "texiaoVol", 0), 12);
+    writeText (data.getChildFile ("other"), "");
+    ASSERT_TRUE (data.getChildFile ("setting").deleteRecursively());
+    writeText (data.getChildFile ("setting"), "a file again");
+    WriteSetIniInt ("sset", "texiaoVol", 13);
+    EXPECT_EQ (log.lines.size(), 2);
 }
 
 TEST (AppPaths, LanguageChoosesTheUiAndSoundFoldersOnly)

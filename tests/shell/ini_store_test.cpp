@@ -107,7 +107,11 @@ TEST_P (IniWriteTable, WritesExactlyTheseBytes)
     EXPECT_EQ (readBytes (file), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, IniWriteTable, ::testing::Values (WriteCase { "NewFileAndFolder", "", "mode", "128", "[sset]\r\nmode=128\r\n" }, WriteCase { "InsertLeavesOneEmptyLine", "[sset]\r\nmode=128\r\n", "texiaoVol", "50", "[sset]\r\nmode=128\r\ntexiaoVol=50\r\n\r\n" }, WriteCase { "ReplaceKeepsTheRest", "[sset]\r\nmode=128\r\ntexiaoVol=50\r\n\r\n", "mode", "3", "[sset]\r\nmode=3\r\ntexiaoVol=50\r\n\r\n" }, WriteCase { "AppendSectionAfterTextWithoutLineEnd", "[a]\r\nx=1", "mode", "1", "[a]\r\nx=1\r\n[sset]\r\nmode=1\r\n" }, WriteCase { "LineFeedsBecomeCrLf", "[sset]\nmode=1\nb=2\n", "mode", "5", "[sset]\r\nmode=5\r\nb=2\r\n" }, WriteCase { "ByteOrderMarkDropped", "\xEF\xBB\xBF[sset]\r\nmode=1\r\n", "mode", "2", "[sset]\r\nmode=2\r\n" }, WriteCase { "LoneCrKept", "[x]\ra=1\r\n[sset]\r\nmode=1\r\n", "mode", "2", "[x]\ra=1\r\n[sset]\r\nmode=2\r\n" }, WriteCase { "NonUtf8BytesKept", "; \xC4\xE3\xBA\xC3\r\n[sset]\r\nmode=1\r\n", "mode", "2", "; \xC4\xE3\xBA\xC3\r\n[sset]\r\nmode=2\r\n" }, WriteCase { "InsertBeforeTheNextSection", "[sset]\r\nmode=1\r\n[pset]\r\nauto_debug=0\r\n", "texiaoVol", "50", "[sset]\r\nmode=1\r\ntexiaoVol=50\r\n\r\n[pset]\r\nauto_debug=0\r\n" }, WriteCase { "SpacedEntryStaysAndANewOneIsAdded", "[sset]\r\nmode = 3\r\n", "mode", "4", "[sset]\r\nmode = 3\r\nmode=4\r\n\r\n" }, WriteCase { "HeaderAtTheEndOfTheText", "[sset]", "mode", "1", "[sset]\r\nmode=1\r\n" }, WriteCase { "OnlyTheFirstOfTwoSections", "[sset]\r\na=1\r\n[sset]\r\nmode=9\r\n", "mode", "2", "[sset]\r\na=1\r\nmode=2\r\n\r\n[sset]\r\nmode=9\r\n" }),
+INSTANTIATE_TEST_SUITE_P (Cases, IniWriteTable, ::testing::Values (WriteCase { "NewFileAndFolder", "", "mode", "128", "[sset]\r\nmode=128\r\n" }, WriteCase { "InsertLeavesOneEmptyLine", "[sset]\r\nmode=128\r\n", "texiaoVol", "50", "[sset]\r\nmode=128\r\ntexiaoVol=50\r\n\r\n" }, WriteCase { "ReplaceKeepsTheRest", "[sset]\r\nmode=128\r\ntexiaoVol=50\r\n\r\n", "mode", "3", "[sset]\r\nmode=3\r\ntexiaoVol=50\r\n\r\n" }, WriteCase { "AppendSectionAfterTextWithoutLineEnd", "[a]\r\nx=1", "mode", "1", "[a]\r\nx=1\r\n[sset]\r\nmode=1\r\n" }, WriteCase { "LineFeedsBecomeCrLf", "[sset]\nmode=1\nb=2\n", "mode", "5", "[sset]\r\nmode=5\r\nb=2\r\n" }, WriteCase { "ByteOrderMarkDropped", "\xEF\xBB\xBF[sset]\r\nmode=1\r\n", "mode", "2", "[sset]\r\nmode=2\r\n" }, WriteCase { "LoneCrKept", "[x]\ra=1\r\n[sset]\r\nmode=1\r\n", "mode", "2", "[x]\ra=1\r\n[sset]\r\nmode=2\r\n" }, WriteCase { "NonUtf8BytesKept", "; \xC4\xE3\xBA\xC3\r\n[sset]\r\nmode=1\r\n", "mode", "2", "; \xC4\xE3\xBA\xC3\r\n[sset]\r\nmode=2\r\n" }, WriteCase { "InsertBeforeTheNextSection", "[sset]\r\nmode=1\r\n[pset]\r\nauto_debug=0\r\n", "texiaoVol", "50", "[sset]\r\nmode=1\r\ntexiaoVol=50\r\n\r\n[pset]\r\nauto_debug=0\r\n" }, WriteCase { "SpacedEntryStaysAndANewOneIsAdded", "[sset]\r\nmode = 3\r\n", "mode", "4", "[sset]\r\nmode = 3\r\nmode=4\r\n\r\n" }, WriteCase { "HeaderAtTheEndOfTheText", "[sset]", "mode", "1", "[sset]\r\nmode=1\r\n" }, WriteCase { "OnlyTheFirstOfTwoSections", "[sset]\r\na=1\r\n[sset]\r\nmode=9\r\n", "mode", "2", "[sset]\r\na=1\r\nmode=2\r\n\r\n[sset]\r\nmode=9\r\n" },
+                                                                   // Lines ending in a bare CR: the lines after the value are not the write's to drop.
+                                                                   WriteCase { "BareCrLinesAfterTheValueKept", "[sset]\rmode=1\r[pset]\rauto_debug=0\rother=xyz\r", "mode", "2", "[sset]\rmode=2\r[pset]\rauto_debug=0\rother=xyz\r" }, WriteCase { "TrailingBlanksBeforeCrLfDropped", "[sset]\r\nmode=1 \t\r\nb=2\r\n", "mode", "2", "[sset]\r\nmode=2\r\nb=2\r\n" },
+                                                                   // Without the UTF-8 mark these bytes would be taken for UTF-16 when read back.
+                                                                   WriteCase { "Utf16LookalikeKeepsItsUtf8Mark", "\xEF\xBB\xBF\xFF\xFE[sset]\r\nmode=1\r\n", "mode", "2", "\xEF\xBB\xBF\xFF\xFE[sset]\r\nmode=2\r\n" }),
                           [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (IniWriteFailure, SettingsFolderIsAFile)
@@ -142,3 +146,45 @@ TEST (IniWriteFailure, NoTemporaryFileLeftBehind)
     EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
 }
 } // namespace
+
+TEST (IniWriteSafety, Utf16LookalikeReadsBackAfterTheWrite)
+{
+    TempFolder temp;
+    const auto file = temp.file ("set.ini");
+    writeBytes (file, "\xEF\xBB\xBF\xFF\xFE[sset]\r\nmode=1\r\n");
+
+    ASSERT_TRUE (WriteIniInt ("sset", "mode", 2, file));
+    ASSERT_TRUE (WriteIniInt ("sset", "texiaoVol", 7, file));
+    EXPECT_EQ (ReadIniInt ("sset", "mode", 0, file), 2);
+    EXPECT_EQ (ReadIniInt ("sset", "texiaoVol", 0, file), 7);
+}
+
+TEST (IniWriteSafety, ASymbolicLinkIsWrittenThrough)
+{
+    TempFolder temp;
+    const auto real = temp.file ("elsewhere/set.ini");
+    real.getParentDirectory().createDirectory();
+    writeBytes (real, "[sset]\r\nmode=1\r\n");
+    const auto link = temp.file ("setting/set.ini");
+    link.getParentDirectory().createDirectory();
+    ASSERT_TRUE (real.createSymbolicLink (link, false));
+
+    ASSERT_TRUE (WriteIniInt ("sset", "mode", 2, link));
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (readBytes (real), "[sset]\r\nmode=2\r\n");
+}
+
+TEST (IniWriteSafety, AnUnchangedValueLeavesTheFileAlone)
+{
+    TempFolder temp;
+    const auto file = temp.file ("set.ini");
+    writeBytes (file, "[sset]\r\nmode=3\r\n");
+    const auto old = juce::Time (2001, 0, 1, 0, 0);
+    ASSERT_TRUE (file.setLastModificationTime (old));
+
+    ASSERT_TRUE (WriteIniInt ("sset", "mode", 3, file));
+    EXPECT_EQ (file.getLastModificationTime(), old);
+
+    ASSERT_TRUE (WriteIniInt ("sset", "mode", 4, file));
+    EXPECT_NE (file.getLastModificationTime(), old);
+}

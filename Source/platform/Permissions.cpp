@@ -1,0 +1,61 @@
+#include "platform/Permissions.h"
+
+#include <juce_core/juce_core.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/record.h>
+
+namespace platform
+{
+namespace
+{
+// Xlib's default error handler ends the process; a failed query must only say no.
+int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
+bool isWaylandSession()
+{
+    return juce::SystemStats::getEnvironmentVariable ("XDG_SESSION_TYPE", {}) == "wayland"
+           || juce::SystemStats::getEnvironmentVariable ("WAYLAND_DISPLAY", {}).isNotEmpty();
+}
+
+bool displayHasRecord()
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+
+    auto* previous = XSetErrorHandler (ignoreXError);
+    int major = 0, minor = 0;
+    const bool present = XRecordQueryVersion (display, &major, &minor) != 0;
+    XSetErrorHandler (previous);
+    XCloseDisplay (display);
+    return present;
+}
+
+class SystemPermissions final : public PermissionProvider
+{
+public:
+    // Under Wayland the panel runs through XWayland, where RECORD hears only XWayland
+    // windows: hot keys would seem to work and then miss most key presses.
+    bool canListenToKeys() override { return ! isWaylandSession() && displayHasRecord(); }
+
+    int microphoneAuthorisation() override { return 0; }
+};
+
+std::shared_ptr<PermissionProvider>& current()
+{
+    static std::shared_ptr<PermissionProvider> provider = std::make_shared<SystemPermissions>();
+    return provider;
+}
+} // namespace
+
+PermissionProvider& GetPermissionProvider()
+{
+    return *current();
+}
+
+void SetPermissionProviderForTesting (std::shared_ptr<PermissionProvider> provider)
+{
+    current() = provider != nullptr ? std::move (provider) : std::make_shared<SystemPermissions>();
+}
+} // namespace platform

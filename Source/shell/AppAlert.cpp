@@ -1,0 +1,18 @@
+#include "shell/AppAlert.h"
+
+#include "shell/AppEnvironment.h"
+
+void ShowAppAlert (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
+                   const juce::String& buttonText)
+{
+    auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
+    const bool wasNative = look.isUsingNativeAlertWindows();
+    look.setUsingNativeAlertWindows (false);
+    juce::AlertWindow::showMessageBox (icon, title, text, buttonText);
+    look.setUsingNativeAlertWindows (wasNative);
+}
+
+juce::String InLanguage (const char* english, const char* chineseUtf8)
+{
+    return GetLanguage() == 1 ? juce::String (english) : juce::String::fromUTF8 (chineseUtf8);
+}

@@ -1,0 +1,83 @@
+#include "platform/AtomicFile.h"
+#include "shell_test_support.h"
+
+#include <sys/stat.h>
+
+namespace
+{
+std::string contentOf (const juce::File& file)
+{
+    return file.loadFileAsString().toStdString();
+}
+
+int hiddenFilesIn (const juce::File& folder)
+{
+    return folder.findChildFiles (juce::File::findFiles, false, ".*").size();
+}
+
+TEST (ReplaceFileContent, ReplacesWholeAndKeepsPermissions)
+{
+    TempFolder temp;
+    const auto file = temp.file ("set.ini");
+    writeText (file, "old");
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0640), 0);
+
+    ASSERT_TRUE (platform::ReplaceFileContent (file, "new", 3).wasOk());
+
+    EXPECT_EQ (contentOf (file), "new");
+    struct stat info
+    {
+    };
+    ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0640u);
+    EXPECT_EQ (hiddenFilesIn (temp.folder), 0);
+}
+
+TEST (ReplaceFileContent, FollowsAChainOfLinksAndKeepsThem)
+{
+    TempFolder temp;
+    const auto real = temp.file ("real.ini");
+    writeText (real, "old");
+    const auto middle = temp.file ("middle.ini");
+    const auto link = temp.file ("link.ini");
+    ASSERT_TRUE (real.createSymbolicLink (middle, false));
+    ASSERT_TRUE (middle.createSymbolicLink (link, false));
+
+    ASSERT_TRUE (platform::ReplaceFileContent (link, "new", 3).wasOk());
+
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_TRUE (middle.isSymbolicLink());
+    EXPECT_EQ (contentOf (real), "new");
+}
+
+TEST (ReplaceFileContent, AFailureSaysWhyAndLeavesNothingBehind)
+{
+    TempFolder temp;
+    const auto folderInTheWay = temp.file ("set.ini");
+    ASSERT_TRUE (folderInTheWay.createDirectory());
+
+    const auto result = platform::ReplaceFileContent (folderInTheWay, "new", 3);
+
+    EXPECT_TRUE (result.failed());
+    EXPECT_TRUE (result.getErrorMessage().startsWith ("cannot replace the file: "));
+    EXPECT_TRUE (folderInTheWay.isDirectory());
+    EXPECT_EQ (hiddenFilesIn (temp.folder), 0);
+
+    EXPECT_TRUE (platform::ReplaceFileContent (temp.file ("missing/set.ini"), "x", 1).getErrorMessage().startsWith ("cannot create a temporary file: "));
+}
+
+TEST (ReplaceFileContent, StaleTemporaryFilesOfOneTargetOnly)
+{
+    TempFolder temp;
+    const auto file = temp.file ("set.ini");
+    for (auto* name : { ".set.ini.tmp-ab12", ".set_temp0F.ini", ".hotkey_cn.xml.tmp-1", ".other" })
+        writeText (temp.file (name), "x");
+
+    platform::RemoveStaleTemporaryFiles (file);
+
+    EXPECT_FALSE (temp.file (".set.ini.tmp-ab12").exists());
+    EXPECT_FALSE (temp.file (".set_temp0F.ini").exists());
+    EXPECT_TRUE (temp.file (".hotkey_cn.xml.tmp-1").exists());
+    EXPECT_TRUE (temp.file (".other").exists());
+}
+} // namespace
