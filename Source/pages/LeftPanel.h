@@ -13,6 +13,7 @@
 class hard_panel;
 class olvanq_eq3_set;
 class olvanq_led_set;
+class record_panel;
 
 /** The window's whole content: the device panel on the left (pictures, status, level
     controls, switches, navigation and the page area) and, at x 1008, the room of the
@@ -99,6 +100,7 @@ private:
 
     // Pages (the others join as they are built)
     std::unique_ptr<hard_panel> hardPanel;
+    std::unique_ptr<record_panel> recordPage;
     std::unique_ptr<olvanq_eq3_set> eqPage;
     std::unique_ptr<olvanq_led_set> ledPage;
 

@@ -2,6 +2,7 @@
 // model class, battery and wireless state, and the switch of the audio device.
 #include "pages/HardPanel.h"
 #include "pages/LeftPanel.h"
+#include "recorder/RecordPanel.h"
 #include "shell/AppEnvironment.h"
 #include "shell/MyMessage.h"
 
@@ -38,9 +39,13 @@ void left_panel::open_when_device_on()
 {
     // The filter now names the microphone, so reopening moves the audio onto its own
     // interface when the system has one.
-    GetAudioDeviceManager();
-    CloseAudioDevice();
-    ReopenAudioDevice();
+    // Never under a take: reopening could change the rate or drop the input mid-file.
+    if (! record_panel::isRecording())
+    {
+        GetAudioDeviceManager();
+        CloseAudioDevice();
+        ReopenAudioDevice();
+    }
 
     set_controls_enabled (true);
     const int modelClass = model_class();
@@ -71,6 +76,7 @@ void left_panel::close_when_device_off()
     show_picture (*statusPic, noConnect);
     show_picture (*devicePic, deviceAbsent);
     show_picture (*mainStatePic, mainUnconnect);
+    record_panel::stopIfRecording();
     stopTimer();
     CloseAudioDevice();
 }
