@@ -52,12 +52,15 @@ void mfi::StartEAProtocolSession (std::uint8_t sequence, std::uint8_t peerAck)
 
 void mfi::ParseIdentification (const std::uint8_t* message, int offset, int areaLength)
 {
-    const int n = std::max (0, std::min (areaLength, kMaxIdentificationArea));
+    // The log shows the length as computed (negative for a message shorter than its own
+    // header); the walk itself never goes below an empty area.
+    const int computed = std::min (areaLength, kMaxIdentificationArea);
+    const int n = std::max (0, computed);
     const std::uint8_t* area = message + offset;
     if (n > 0 && ! ParametersTile (area, n))
         return; // malformed as a whole: nothing kept, nothing raised
 
-    mfi_sinks::Format ("phaseInfo:%d\n", n);
+    mfi_sinks::Format ("phaseInfo:%d\n", computed);
     int at = 0;
     while (at < n)
     {

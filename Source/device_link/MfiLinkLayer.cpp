@@ -75,7 +75,9 @@ void mfi::FeedReport (const std::uint8_t* report, int length)
 
     if (m_startFlag)
     {
-        if (head[0] != kStart1 || head[1] != kStart2)
+        // A report too short to hold the length field would be gathered under a length
+        // made of the zeros it does not carry, swallowing the packets after it.
+        if (head[0] != kStart1 || head[1] != kStart2 || length < 4)
         {
             DropGathering();
             return;

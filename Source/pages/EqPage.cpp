@@ -66,14 +66,6 @@ olvanq_eq3_set::~olvanq_eq3_set()
         button->removeListener (this);
     for (auto& slider : sliders)
         slider->removeListener (this);
-
-    // Controls go before the looks they are drawn with.
-    for (auto& label : labels)
-        label.reset();
-    for (auto& slider : sliders)
-        slider.reset();
-    for (auto& button : presetButtons)
-        button.reset();
 }
 
 void olvanq_eq3_set::paint (juce::Graphics& g)

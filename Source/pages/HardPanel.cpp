@@ -1,6 +1,7 @@
 #include "pages/HardPanel.h"
 #include "device_link/HardApi.h"
 #include "device_link/HidLibrary.h"
+#include "device_link/HidStatus.h"
 #include "pages/LeftPanel.h"
 #include "shell/AppAlert.h"
 #include "shell/AppEnvironment.h"
@@ -226,7 +227,7 @@ void hard_panel::handle_status (int code)
 
     switch (code)
     {
-        case 1: // disconnected
+        case HID_STATUS_DISCONNECTED:
             uiPara.fill (0);
             deviceInfo = DeviceInfo {};
             peerInfo = DeviceInfo {};
@@ -237,7 +238,7 @@ void hard_panel::handle_status (int code)
             CloseRecorderAudioDevice();
             break;
 
-        case 2: // device information
+        case HID_STATUS_DEVICE_INFO:
             if (api().hid_GetDeviceInfo != nullptr)
             {
                 api().hid_GetDeviceInfo (deviceInfo);
@@ -253,7 +254,7 @@ void hard_panel::handle_status (int code)
             }
             break;
 
-        case 3: // new parameter block
+        case HID_STATUS_NEW_PARA:
             if (api().hid_GetUIPara != nullptr)
             {
                 api().hid_GetUIPara (uiPara);
@@ -268,7 +269,7 @@ void hard_panel::handle_status (int code)
             }
             break;
 
-        case 4: // battery
+        case HID_STATUS_BATTERY:
             if (api().hid_GetUIPara != nullptr)
             {
                 api().hid_GetUIPara (uiPara);
@@ -276,7 +277,7 @@ void hard_panel::handle_status (int code)
             }
             break;
 
-        case 7: // connected
+        case HID_STATUS_CONNECTED:
             if (connectionState == noDevice)
             {
                 connectionState = waitingForBlock;
@@ -285,11 +286,11 @@ void hard_panel::handle_status (int code)
             }
             break;
 
-        case 10:
+        case HID_STATUS_TIMEOUT:
             show_timeout_alert();
             break;
 
-        case 15: // peer information
+        case HID_STATUS_PEER_INFO:
             if (api().hid_GetPeerInfo != nullptr)
             {
                 api().hid_GetPeerInfo (peerInfo);
@@ -297,7 +298,7 @@ void hard_panel::handle_status (int code)
             }
             break;
 
-        case 16: // wireless link state
+        case HID_STATUS_LINK_STATE:
             if (api().hid_GetUIPara != nullptr)
             {
                 api().hid_GetUIPara (uiPara);

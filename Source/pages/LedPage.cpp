@@ -47,14 +47,6 @@ olvanq_led_set::~olvanq_led_set()
     for (auto& button : colourButtons)
         button->removeListener (this);
     brightnessSlider->removeListener (this);
-
-    // Controls go before the looks they are drawn with.
-    brightnessLabel.reset();
-    brightnessSlider.reset();
-    for (auto& button : colourButtons)
-        button.reset();
-    for (auto& button : modeButtons)
-        button.reset();
 }
 
 juce::ToggleButton& olvanq_led_set::add_button (std::unique_ptr<juce::ToggleButton>& slot, mode_btn_lookfeel& look,

@@ -157,38 +157,6 @@ left_panel::~left_panel()
     for (auto& slider : levelSliders)
         slider->removeListener (this);
     statusPic->removeMouseListener (this);
-
-    // Release the controls before the looks that draw them; the device session goes last
-    // but one, after the controls, so its final block reaches the device.
-    statusPic.reset();
-    devicePic.reset();
-    batteryButton.reset();
-    duckSwitch.reset();
-    denoiseSwitch.reset();
-    for (auto& b : duckLevelButtons)
-        b.reset();
-    for (auto& b : denoiseButtons)
-        b.reset();
-    headOn.reset();
-    headOff.reset();
-    headPair.reset();
-    mainPair.reset();
-    mainStatePic.reset();
-    headStatePic.reset();
-    for (auto& b : switchButtons)
-        b.reset();
-    for (auto& b : muteButtons)
-        b.reset();
-    for (auto& l : levelLabels)
-        l.reset();
-    for (auto& s : levelSliders)
-        s.reset();
-    ledPage.reset();
-    eqPage.reset();
-    recordPage.reset();
-    hardPanel.reset();
-    for (auto& b : navButtons)
-        b.reset();
 }
 
 juce::ToggleButton& left_panel::add_toggle (Toggle& slot, juce::LookAndFeel& look, juce::Rectangle<int> bounds, bool listen)
@@ -300,7 +268,7 @@ void left_panel::set_controls_enabled (bool enabled)
     headStatePic->setVisible (enabled);
 }
 
-int left_panel::model_class() const
+panel_rules::ModelClass left_panel::model_class() const
 {
     return panel_rules::ModelClassFor (GetDeviceNameFilter());
 }

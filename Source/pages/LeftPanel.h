@@ -4,6 +4,7 @@
 #include "pages/HardSetLook.h"
 #include "pages/LinearSliderLooks.h"
 #include "pages/ModeBtnLookfeel.h"
+#include "pages/PanelRules.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -37,7 +38,7 @@ public:
 
     void select_page (std::uint8_t page);
     void set_controls_enabled (bool enabled);
-    int model_class() const;
+    panel_rules::ModelClass model_class() const;
 
     void refresh_from_ui_para (int withConnect);
     void open_when_device_connect();
@@ -89,53 +90,58 @@ private:
     void add_picture (std::unique_ptr<juce::ImageButton>& slot, const juce::Image& picture, juce::Rectangle<int> bounds);
     static void show_picture (juce::ImageButton& button, const juce::Image& picture);
     void set_level_controls (int index, int level);
+    panel_rules::LevelControl level_control (int index, std::uint8_t level) const;
+    void show_level_control (int index, const panel_rules::LevelControl& control);
     bool handle_control_click (juce::Button* button, UIPara& block);
     void show_transmitter_picture (const UIPara& block);
     void show_receiver_picture (const UIPara& block, bool otherStatesMeanUnconnected);
     hard_panel* device() const;
 
+    // The looks come first: members are destroyed in reverse order, so every look
+    // outlives the controls drawn with it.
+    std::array<mode_btn_lookfeel, 6> navLooks;
+    Linear_slider_look sliderLook;
+    mode_btn_lookfeel labaLook;
+    std::array<mode_btn_lookfeel, 3> duckLooks;
+    std::array<mode_btn_lookfeel, 4> denoiseLooks;
+    hard_set_look pairLook;
+    mode_btn_lookfeel offLook, onLook, togLook; // shared by several controls
+    std::array<mode_btn_lookfeel, 6> batteryLooks;
+
     // Navigation
     std::array<Toggle, 6> navButtons;
-    std::array<mode_btn_lookfeel, 6> navLooks;
 
-    // Pages (the others join as they are built)
+    // Pages (the others join as they are built). They go after the device controls and
+    // hard_panel goes last of them: its destructor sends the final block and closes the
+    // device library.
     std::unique_ptr<hard_panel> hardPanel;
     std::unique_ptr<record_panel> recordPage;
     std::unique_ptr<olvanq_eq3_set> eqPage;
     std::unique_ptr<olvanq_led_set> ledPage;
 
     // Levels
-    Linear_slider_look sliderLook;
     std::array<std::unique_ptr<juce::Slider>, 4> levelSliders;
     std::array<std::unique_ptr<juce::Label>, 4> levelLabels;
     std::array<Toggle, 4> muteButtons;
-    mode_btn_lookfeel labaLook;
 
     // Switches, in the order of SwitchButton
     std::array<Toggle, 6> switchButtons;
 
     // Ducking
     Toggle duckSwitch;
-    std::array<Toggle, 3> duckLevelButtons;
-    std::array<mode_btn_lookfeel, 3> duckLooks;
+    std::array<Toggle, panel_rules::kDuckLevelCount> duckLevelButtons;
 
     // Noise reduction
     Toggle denoiseSwitch;
-    std::array<Toggle, 4> denoiseButtons;
-    std::array<mode_btn_lookfeel, 4> denoiseLooks;
+    std::array<Toggle, panel_rules::kDenoiseButtonCount> denoiseButtons;
 
     // Wireless
     Toggle headOn, headOff, headPair, mainPair;
-    hard_set_look pairLook;
     std::unique_ptr<juce::ImageButton> mainStatePic, headStatePic;
     juce::Image headClose, headWork, headPairing, mainConnected, mainUnconnect, mainPairing;
 
-    // Looks shared by several controls
-    mode_btn_lookfeel offLook, onLook, togLook;
-
     // Battery
     Toggle batteryButton;
-    std::array<mode_btn_lookfeel, 6> batteryLooks;
 
     // Status
     std::unique_ptr<juce::ImageButton> statusPic;
@@ -149,7 +155,8 @@ private:
     std::uint8_t duckLevelMemory = 0;
     std::uint8_t denoiseClassicMemory = 0;
     std::uint8_t denoiseAiMemory = 0;
-    std::array<std::uint8_t, 4> levelMemory { 100, 100, 100, 100 }; // bytes 3, 4, 5, 6
+    std::array<std::uint8_t, 4> levelMemory { panel_rules::kUnlearnedLevel, panel_rules::kUnlearnedLevel,
+                                              panel_rules::kUnlearnedLevel, panel_rules::kUnlearnedLevel }; // bytes 3, 4, 5, 6
     int animFrame = 0;
     bool controlsEnabled = false;
 

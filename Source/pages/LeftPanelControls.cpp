@@ -14,14 +14,21 @@ namespace
 // byte order (3, 4, 5, 6).
 constexpr int sliderByte[4] = { ui_para::kLevelSlider1, ui_para::kLevelSlider2, ui_para::kLevelSlider3, ui_para::kLevelSlider4 };
 constexpr int sliderMemory[4] = { 0, 1, 3, 2 };
-constexpr std::uint8_t classicLevels[2] = { 6, 14 };
-constexpr std::uint8_t aiModes[2] = { 1, 3 };
-constexpr int maxLevel = 8;
+
+using panel_rules::LevelLearning;
 
 void light (std::initializer_list<juce::ToggleButton*> group, const juce::ToggleButton* lit)
 {
     for (auto* button : group)
         button->setToggleState (button == lit, juce::dontSendNotification);
+}
+
+/** Lights button `lit` of the group and switches the others off; -1 switches all off. */
+template <size_t N>
+void lightOne (const std::array<std::unique_ptr<juce::ToggleButton>, N>& group, int lit)
+{
+    for (size_t i = 0; i < N; ++i)
+        group[i]->setToggleState ((int) i == lit, juce::dontSendNotification);
 }
 } // namespace
 
@@ -29,6 +36,18 @@ void left_panel::set_level_controls (int index, int level)
 {
     levelSliders[(size_t) index]->setValue (level, juce::dontSendNotification);
     levelLabels[(size_t) index]->setText (panel_rules::LevelLabelText (level), juce::dontSendNotification);
+}
+
+panel_rules::LevelControl left_panel::level_control (int index, std::uint8_t level) const
+{
+    return { level, levelMemory[(size_t) sliderMemory[index]], muteButtons[(size_t) index]->getToggleState() };
+}
+
+void left_panel::show_level_control (int index, const panel_rules::LevelControl& control)
+{
+    levelMemory[(size_t) sliderMemory[index]] = control.memory;
+    muteButtons[(size_t) index]->setToggleState (control.muted, juce::dontSendNotification);
+    set_level_controls (index, control.level);
 }
 
 void left_panel::sliderValueChanged (juce::Slider* slider)
@@ -39,13 +58,12 @@ void left_panel::sliderValueChanged (juce::Slider* slider)
             continue;
 
         const auto level = static_cast<std::uint8_t> (static_cast<int> (slider->getValue()));
-        levelLabels[(size_t) i]->setText (panel_rules::LevelLabelText (level), juce::dontSendNotification);
-        levelMemory[(size_t) sliderMemory[i]] = level;
-
-        if (level != 0)
-            muteButtons[(size_t) i]->setToggleState (false, juce::dontSendNotification);
-
-        device()->change_ui_para ([&] (UIPara& block) { block[(size_t) sliderByte[i]] = level; });
+        device()->change_ui_para ([&] (UIPara& block) {
+            auto& byte = block[(size_t) sliderByte[i]];
+            const auto moved = panel_rules::MoveLevel (level_control (i, byte), level);
+            show_level_control (i, moved);
+            byte = moved.level;
+        });
     }
 }
 
@@ -80,16 +98,9 @@ bool left_panel::handle_control_click (juce::Button* button, UIPara& block)
             continue;
 
         auto& byte = block[(size_t) sliderByte[i]];
-        const auto remembered = levelMemory[(size_t) sliderMemory[i]];
-
-        // A memory above 8 was never learned: unmuting then keeps the byte as it is
-        // rather than writing a level the device would refuse.
-        if (nowOn)
-            byte = 0;
-        else if (remembered <= maxLevel)
-            byte = remembered;
-
-        set_level_controls (i, byte);
+        const auto clicked = panel_rules::ClickMute (level_control (i, byte), nowOn);
+        show_level_control (i, clicked);
+        byte = clicked.level;
         return true;
     }
 
@@ -126,11 +137,9 @@ bool left_panel::handle_control_click (juce::Button* button, UIPara& block)
     {
         if (nowOn)
         {
-            if (duckLevelMemory == 0)
-                duckLevelMemory = 1;
+            duckLevelMemory = panel_rules::DuckingSwitchedOn (duckLevelMemory);
             block[ui_para::kDucking] = duckLevelMemory;
-            light ({ duckLevelButtons[0].get(), duckLevelButtons[1].get(), duckLevelButtons[2].get() },
-                   duckLevelButtons[(size_t) std::min<int> (duckLevelMemory, 3) - 1].get());
+            lightOne (duckLevelButtons, panel_rules::LitDuckButton (duckLevelMemory));
         }
         else
         {
@@ -142,39 +151,39 @@ bool left_panel::handle_control_click (juce::Button* button, UIPara& block)
         return true;
     }
 
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < panel_rules::kDuckLevelCount; ++i)
     {
         if (button != duckLevelButtons[(size_t) i].get())
             continue;
 
         duckLevelMemory = static_cast<std::uint8_t> (i + 1);
         block[ui_para::kDucking] = duckLevelMemory;
-        light ({ duckLevelButtons[0].get(), duckLevelButtons[1].get(), duckLevelButtons[2].get() }, duckLevelButtons[(size_t) i].get());
+        lightOne (duckLevelButtons, i);
         return true;
     }
 
     if (button == denoiseSwitch.get())
     {
-        block[ui_para::kAiNoise] = nowOn ? denoiseAiMemory : 0;
-        block[ui_para::kClassicNoise] = nowOn ? denoiseClassicMemory : 0;
+        const auto written = panel_rules::DenoiseSwitchBytes (nowOn, { denoiseClassicMemory, denoiseAiMemory });
+        block[ui_para::kClassicNoise] = written.classic;
+        block[ui_para::kAiNoise] = written.ai;
 
         for (auto& b : denoiseButtons)
             b->setEnabled (nowOn);
         return true;
     }
 
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < panel_rules::kDenoiseButtonCount; ++i)
     {
         if (button != denoiseButtons[(size_t) i].get())
             continue;
 
-        const bool classic = i < 2;
-        denoiseClassicMemory = classic ? classicLevels[i] : 0;
-        denoiseAiMemory = classic ? 0 : aiModes[i - 2];
-        block[ui_para::kClassicNoise] = denoiseClassicMemory;
-        block[ui_para::kAiNoise] = denoiseAiMemory;
-        light ({ denoiseButtons[0].get(), denoiseButtons[1].get(), denoiseButtons[2].get(), denoiseButtons[3].get() },
-               denoiseButtons[(size_t) i].get());
+        const auto written = panel_rules::DenoiseButtonBytes (i);
+        denoiseClassicMemory = written.classic;
+        denoiseAiMemory = written.ai;
+        block[ui_para::kClassicNoise] = written.classic;
+        block[ui_para::kAiNoise] = written.ai;
+        lightOne (denoiseButtons, i);
         return true;
     }
 
@@ -243,48 +252,12 @@ void left_panel::refresh_from_ui_para (int withConnect)
     const auto& block = hard->get_ui_para();
     const bool connect = withConnect != 0;
 
-    for (int i = 0; i < 4; ++i)
-        set_level_controls (i, block[(size_t) sliderByte[i]]);
-
     // The second level keeps its memory current; the others learn it once.
+    for (int i = 0; i < 4; ++i)
     {
-        auto& mute = *muteButtons[1];
-        auto& memory = levelMemory[1];
-        const auto level = block[ui_para::kLevelSlider2];
-
-        if (! mute.getToggleState())
-            memory = level;
-        else if (level != 0)
-        {
-            if (! connect)
-            {
-                memory = level;
-                mute.setToggleState (false, juce::dontSendNotification);
-            }
-            else if (memory != 0)
-            {
-                mute.setToggleState (false, juce::dontSendNotification);
-            }
-        }
-    }
-
-    for (int i : { 0, 3, 2 })
-    {
-        auto& memory = levelMemory[(size_t) sliderMemory[i]];
-        if (memory <= maxLevel)
-            continue;
-
-        auto& mute = *muteButtons[(size_t) i];
-        if (connect)
-        {
-            mute.setToggleState (false, juce::dontSendNotification);
-        }
-        else
-        {
-            memory = block[(size_t) sliderByte[i]];
-            if (memory != 0)
-                mute.setToggleState (false, juce::dontSendNotification);
-        }
+        const auto learning = i == 1 ? LevelLearning::followsEveryBlock : LevelLearning::learnsOnce;
+        const auto deviceLevel = block[(size_t) sliderByte[i]];
+        show_level_control (i, panel_rules::RefreshLevel (level_control (i, deviceLevel), deviceLevel, connect, learning));
     }
 
     const struct
@@ -302,41 +275,27 @@ void left_panel::refresh_from_ui_para (int withConnect)
 
     // Enables below only narrow what set_controls_enabled allowed: a late block after
     // the device went away must not bring controls back.
-    const auto classic = block[ui_para::kClassicNoise];
-    const auto ai = block[ui_para::kAiNoise];
-    if (classic == 0 && ai == 0)
+    const panel_rules::NoiseReduction noise { block[ui_para::kClassicNoise], block[ui_para::kAiNoise] };
+    const int litDenoise = panel_rules::LitDenoiseButton (noise);
+    denoiseSwitch->setToggleState (litDenoise >= 0, juce::dontSendNotification);
+    for (auto& b : denoiseButtons)
+        b->setEnabled (controlsEnabled && litDenoise >= 0);
+    if (litDenoise >= 0)
     {
-        denoiseSwitch->setToggleState (false, juce::dontSendNotification);
-        for (auto& b : denoiseButtons)
-            b->setEnabled (false);
-    }
-    else
-    {
-        denoiseSwitch->setToggleState (true, juce::dontSendNotification);
-        for (auto& b : denoiseButtons)
-            b->setEnabled (controlsEnabled);
-        denoiseClassicMemory = classic;
-        denoiseAiMemory = ai;
-
-        int lit = 0;
-        if (ai == 0)
-            lit = classic <= 9 ? 0 : 1;
-        else if (classic == 0)
-            lit = ai == 1 ? 2 : 3;
-        light ({ denoiseButtons[0].get(), denoiseButtons[1].get(), denoiseButtons[2].get(), denoiseButtons[3].get() },
-               denoiseButtons[(size_t) lit].get());
+        // Off keeps the memories, so switching back on restores the last setting.
+        denoiseClassicMemory = noise.classic;
+        denoiseAiMemory = noise.ai;
+        lightOne (denoiseButtons, litDenoise);
     }
 
     const auto ducking = block[ui_para::kDucking];
+    const int litDuck = panel_rules::LitDuckButton (ducking);
     duckLevelMemory = ducking;
-    duckSwitch->setToggleState (ducking != 0, juce::dontSendNotification);
+    duckSwitch->setToggleState (litDuck >= 0, juce::dontSendNotification);
     for (auto& b : duckLevelButtons)
-        b->setEnabled (controlsEnabled && ducking != 0);
-    if (ducking != 0)
-        light ({ duckLevelButtons[0].get(), duckLevelButtons[1].get(), duckLevelButtons[2].get() },
-               duckLevelButtons[(size_t) (ducking == 1 ? 0 : ducking == 2 ? 1
-                                                                          : 2)]
-                   .get());
+        b->setEnabled (controlsEnabled && litDuck >= 0);
+    if (litDuck >= 0)
+        lightOne (duckLevelButtons, litDuck);
 
     const auto transmitter = block[ui_para::kTransmitterSwitch];
     headPair->setEnabled (controlsEnabled && transmitter != 0);
@@ -347,5 +306,5 @@ void left_panel::refresh_from_ui_para (int withConnect)
     eqPage->refresh_from_ui_para();
     ledPage->refresh_from_ui_para();
     hard->refresh_from_ui_para();
-    mainPair->setEnabled (controlsEnabled && model_class() != 2);
+    mainPair->setEnabled (controlsEnabled && model_class() != panel_rules::rl7Models);
 }

@@ -48,18 +48,18 @@ void left_panel::open_when_device_on()
     }
 
     set_controls_enabled (true);
-    const int modelClass = model_class();
-    mainPair->setEnabled (modelClass != 2);
+    const auto modelClass = model_class();
+    mainPair->setEnabled (modelClass != panel_rules::rl7Models);
     stopTimer();
-    std::printf ("####open_when_device_on(%d)\n", modelClass);
+    std::printf ("####open_when_device_on(%d)\n", static_cast<int> (modelClass));
     std::fflush (stdout);
 
-    if (modelClass == 1)
+    if (modelClass == panel_rules::qd4Models)
     {
         show_picture (*statusPic, connectedPicture);
         show_picture (*devicePic, devicePresent);
     }
-    else if (modelClass == 2)
+    else if (modelClass == panel_rules::rl7Models)
     {
         show_picture (*statusPic, rl7Connected);
         const bool linkUp = device()->get_ui_para()[ui_para::kWirelessLink] != 0;
@@ -98,7 +98,7 @@ void left_panel::handleMessage (const juce::Message& message)
     {
         refresh_from_ui_para (1);
 
-        if (model_class() == 2)
+        if (model_class() == panel_rules::rl7Models)
         {
             if (linkUp)
             {

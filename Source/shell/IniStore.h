@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "shell/IniText.h"
+
 // A small INI reader and writer that keeps every byte it does not change: other
 // sections, odd lines and non-UTF-8 text survive a write untouched. Each read loads
 // the file afresh and each write rewrites it whole (through a temporary file).
@@ -31,16 +33,3 @@ bool WriteIniInt (const juce::String& section, const juce::String& key, int valu
 int ReadSetIniInt (const juce::String& section, const juce::String& key, int defaultValue);
 void WriteSetIniInt (const juce::String& section, const juce::String& key, int value);
 void WriteSetIniString (const juce::String& section, const juce::String& key, const juce::String& value);
-
-namespace ini_text
-{
-/** The text after setting one entry, before line ends are normalised (exposed for tests). */
-std::string WithEntry (const std::string& text, const std::string& section, const std::string& key,
-                       const std::string& value);
-
-/** The entry's value, or false when the section or the key is absent. */
-bool FindValue (const std::string& text, const std::string& section, const std::string& key, std::string& value);
-
-/** Every LF not preceded by CR becomes CR LF. */
-std::string WithCrLf (const std::string& text);
-} // namespace ini_text

@@ -271,6 +271,19 @@ TEST_F (LinkReceive, ShortReportsReadNothingBeyondTheirEnd)
     EXPECT_EQ (engine.GetBytesMissing(), 64 - 4 - 5 - 5);
 }
 
+// Too short to hold the length field: gathering under a length made of missing bytes
+// would swallow the packets after it.
+TEST_F (LinkReceive, AStartReportShorterThanTheHeaderIsDropped)
+{
+    Feed (Hex ("FF 5A 01"));
+    EXPECT_TRUE (engine.GetStartFlag());
+    EXPECT_EQ (engine.GetBytesMissing(), 0);
+
+    Feed (Report (Ack (0x20, 0x33)));
+    EXPECT_EQ (engine.GetSendSequence(), 2);
+    EXPECT_EQ (engine.GetPeerAck(), 0x33);
+}
+
 TEST_F (LinkReceive, GatheringTakesOnlyTheMissingBytes)
 {
     // Announce 70 bytes: the second report's surplus must not be copied past the packet.

@@ -305,6 +305,16 @@ TEST_F (StartUp, IdentificationAreaIsCutAt1024Bytes)
     EXPECT_TRUE (events.empty()); // cut at 1024, the zeros do not tile it
 }
 
+// A message whose length field is below its own 6-byte header: the log shows the length
+// as computed, the walk treats the area as empty.
+TEST_F (StartUp, AnAreaBelowTheHeaderIsLoggedAsComputed)
+{
+    const Bytes nothing;
+    engine.ParseIdentification (nothing.data(), 0, -2);
+    EXPECT_EQ (log, "phaseInfo:-2\n");
+    EXPECT_EQ (events, (Events { { MFI_EVENT_IDENTIFICATION, 1 } }));
+}
+
 TEST_F (StartUp, MessageLengthBeyondThePacketIsBoundedByThePacket)
 {
     Feed (Report (Syn()));
@@ -316,12 +326,13 @@ TEST_F (StartUp, MessageLengthBeyondThePacketIsBoundedByThePacket)
     EXPECT_EQ (engine.DeviceName(), "Big");
     EXPECT_EQ (log, "phaseInfo:8\nMFI SPS: -> IDENT_ACK -> IdentificationAccepted()\n");
 
-    // A message length below 6 gives an empty area: accepted, nothing kept.
+    // A message length below 6 gives an empty area: accepted, nothing kept; the log shows
+    // the length as computed.
     Clear();
     Feed (Report (Packet (0x40, 3, 0, 0x0A, Cat ({ Hex ("40 40 00 02 1D 01"), Param (0, Text0 ("Zz")) }))));
     EXPECT_EQ (engine.DeviceName(), "Big");
     EXPECT_EQ (events.front(), (Event { MFI_EVENT_SEND, MFI_SEND_NOW })); // the ACK (3 -> 4) first
-    EXPECT_NE (log.find ("phaseInfo:0\n"), std::string::npos);
+    EXPECT_NE (log.find ("phaseInfo:-4\n"), std::string::npos);
 
     // 15 bytes cannot hold the identifier and a checksum: only its ACK role remains (3 -> 4).
     Clear();

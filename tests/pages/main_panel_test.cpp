@@ -419,6 +419,21 @@ TEST_F (MainPanelTest, ClosingSendsTheLastBlockWithByteElevenSet)
     EXPECT_EQ (DeviceDouble::sent.back()[3], 2);
 }
 
+TEST_F (MainPanelTest, TeardownReleasesNoLookStillInUse)
+{
+    build();
+    connect ("QD4", blockWith ({}));
+    DeviceDouble::block = blockWith ({ { ui_para::kBattery, 201 } });
+    status (HID_STATUS_BATTERY); // the battery indicator moves to another look
+
+    // A look destroyed while a control still draws with it trips JUCE's debug check,
+    // which reports on standard error.
+    ::testing::internal::CaptureStderr();
+    panel.reset();
+    const auto reported = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ (reported.find ("JUCE Assertion failure"), std::string::npos) << reported;
+}
+
 TEST_F (MainPanelTest, DoubleClickOnTheStatusPictureOpensSoundSettings)
 {
     build();
