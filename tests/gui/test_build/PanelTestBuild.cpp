@@ -12,6 +12,7 @@
 // "ENV <n>" for each environment command, "READY" once the window is up.
 // Options: --model <text> (the model the device reports), --latency <ms> (delay of
 // every report from the device, to watch the connecting animation).
+#include "RecorderCommands.h"
 #include "ScriptedHid.h"
 #include "ScriptedHidSimMic.h"
 #include "SimMic.h"
@@ -126,6 +127,8 @@ private:
             printState();
         else if (command == "QUIT")
             juce::JUCEApplication::getInstance()->systemRequestedQuit();
+        else
+            RunRecorderCommand (words, findLeftPanel(), emit);
     }
 
     void printState()
@@ -243,6 +246,7 @@ public:
         services.makeManager = [this] { return std::static_pointer_cast<hid::HidManager> (manager); };
         hid_SetServices (services);
 
+        InstallFakeAudioIfAsked (args);
         control = std::make_unique<TestControl> (manager, config);
         PluginHostApp::initialise (commandLine);
     }
