@@ -4,6 +4,7 @@
 #include "recorder_test_support.h"
 
 #include <cstdlib>
+#include <iostream>
 
 using namespace recorder_test;
 
@@ -104,7 +105,8 @@ TEST_F (JackRecording, RecordsTheMetronomeIntoBothFiles)
 
     const auto wav = temp ("jack.wav");
     const auto flac = temp ("jack.flac");
-    const int seconds = 3;
+    // The soak script asks for a long run through the environment.
+    const int seconds = juce::jmax (1, juce::SystemStats::getEnvironmentVariable ("PANEL_JACK_SECONDS", "3").getIntValue());
     recorder.startRecording (wav, flac);
     ASSERT_TRUE (recorder.isWriting());
     juce::Thread::sleep (seconds * 1000);
@@ -128,6 +130,9 @@ TEST_F (JackRecording, RecordsTheMetronomeIntoBothFiles)
     EXPECT_GT (peak, 3000) << "the metronome's clicks are in the take";
     // One port only: the single input fills both channels.
     EXPECT_EQ (w.samples[0], w.samples[1]);
+    std::cout << "dropped frames: " << recorder.getDroppedFramesWav() << " (wav) / " << recorder.getDroppedFramesFlac()
+              << " (flac) in " << seconds << " s" << std::endl;
     EXPECT_EQ (recorder.getDroppedFramesWav(), 0);
+    EXPECT_EQ (recorder.getDroppedFramesFlac(), 0);
 }
 } // namespace

@@ -12,6 +12,7 @@
 // "ENV <n>" for each environment command, "READY" once the window is up.
 // Options: --model <text> (the model the device reports), --latency <ms> (delay of
 // every report from the device, to watch the connecting animation).
+// The recording page's commands and options are listed in RecorderCommands.h.
 #include "RecorderCommands.h"
 #include "ScriptedHid.h"
 #include "ScriptedHidSimMic.h"

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Soak run, not in CI: the recorder records a JACK dummy server's metronome for 10 minutes
+# (or the seconds given) and reports the frames each file dropped.
+# Usage: jack_soak.sh <build dir> [seconds]
+set -euo pipefail
+build="${1:-build}"
+PANEL_JACK_SECONDS="${2:-600}" "$build/bin/recorder_jack_tests" 2>&1 | grep -E "dropped|OK|FAILED|Skipped"
