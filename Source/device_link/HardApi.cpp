@@ -1,50 +1,35 @@
 #include "device_link/HardApi.h"
 
+#include "device_link/HidLibraryState.h"
 #include "device_link/HidReaderThread.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace
+HidReaderThread* HidLibrary::connected() const
 {
-HidReaderThread* object()
-{
-    return hid_GetReader();
+    return reader != nullptr && reader->connectionState != 0 ? reader.get() : nullptr;
 }
 
-HidReaderThread* connected()
+HidReaderThread* HidLibrary::linked() const
 {
-    auto* reader = hid_GetReader();
-    return reader != nullptr && reader->connectionState != 0 ? reader : nullptr;
+    return reader != nullptr && reader->engine.IsLinked() ? reader.get() : nullptr;
 }
 
-HidReaderThread* linked()
+std::int32_t HidLibrary::start()
 {
-    auto* reader = hid_GetReader();
-    return reader != nullptr && reader->engine.IsLinked() ? reader : nullptr;
-}
-
-void print (HidReaderThread& reader, const char* text)
-{
-    if (reader.writeOutput)
-        reader.writeOutput (text);
-}
-} // namespace
-
-std::int32_t hid_Start()
-{
-    hid_Init();
+    init();
     return 1;
 }
 
-std::int32_t hid_SendUIPara (const UIPara& block)
+std::int32_t HidLibrary::sendUIPara (const UIPara& block)
 {
-    auto* reader = object();
-    if (reader == nullptr)
+    auto* current = reader.get();
+    if (current == nullptr)
         return 0;
 
-    print (*reader, "hid_SendUIPara\n");
-    if (! reader->engine.IsLinked())
+    print (*current, "hid_SendUIPara\n");
+    if (! current->engine.IsLinked())
         return 0;
 
     AdvancedPara settable {};
@@ -52,197 +37,228 @@ std::int32_t hid_SendUIPara (const UIPara& block)
 
     if (const int check = ValidateAdvancedBlock (settable); check != 0)
     {
-        print (*reader, "hid_SendUIPara check fail\n");
+        print (*current, "hid_SendUIPara check fail\n");
         return check;
     }
 
     // The status bytes 22-26 come only from the device.
-    if (std::equal (settable.begin(), settable.end(), reader->uiPara.begin()))
+    if (std::equal (settable.begin(), settable.end(), current->uiPara.begin()))
     {
-        print (*reader, "hid_SendUIPara same\n");
+        print (*current, "hid_SendUIPara same\n");
         return 1;
     }
 
-    std::copy (settable.begin(), settable.end(), reader->uiPara.begin());
-    print (*reader, "ControlToAdvanced\n");
-    reader->engine.ControlToAdvanced (settable);
+    std::copy (settable.begin(), settable.end(), current->uiPara.begin());
+    print (*current, "ControlToAdvanced\n");
+    current->engine.ControlToAdvanced (settable);
     return 1;
 }
 
-std::int32_t hid_GetUIPara (UIPara& block)
+std::int32_t HidLibrary::getUIPara (UIPara& block)
 {
-    auto* reader = connected();
-    if (reader == nullptr)
+    auto* current = connected();
+    if (current == nullptr)
         return 0;
-    block = reader->uiPara;
+    block = current->uiPara;
     return 1;
 }
 
-std::int32_t hid_GetDeviceInfo (DeviceInfo& info)
+std::int32_t HidLibrary::getDeviceInfo (DeviceInfo& info)
 {
-    auto* reader = linked();
-    if (reader == nullptr)
+    auto* current = linked();
+    if (current == nullptr)
         return 0;
-    const auto& engine = reader->engine;
+    const auto& engine = current->engine;
     info = makeDeviceInfo (engine.DeviceName(), engine.ModelIdentifier(), engine.FirmwareVersion(),
                            engine.HardwareVersion(), engine.SerialNumber());
     return 1;
 }
 
-std::int32_t hid_GetPeerInfo (DeviceInfo& info)
+std::int32_t HidLibrary::getPeerInfo (DeviceInfo& info)
 {
-    auto* reader = linked();
-    if (reader == nullptr)
+    auto* current = linked();
+    if (current == nullptr)
         return 0;
-    const auto& engine = reader->engine;
+    const auto& engine = current->engine;
     info = makeDeviceInfo (engine.PeerName(), engine.PeerModel(), engine.PeerFirmware(),
                            engine.PeerHardware(), engine.PeerSerial());
     return 1;
 }
 
-std::int32_t hid_Reserved5() { return 0; }
-std::int32_t hid_Reserved7() { return 0; }
-std::int32_t hid_Reserved8() { return 0; }
-
-std::int32_t hid_GetUpdateInfo (std::uint16_t* progress, char* firmware64, char* hardware64, std::uint8_t* reserved)
+std::int32_t HidLibrary::unusedSlot()
 {
-    auto* reader = connected();
-    if (reader == nullptr)
+    return 0;
+}
+
+std::int32_t HidLibrary::getUpdateInfo (std::uint16_t* progress, char* firmware64, char* hardware64, std::uint8_t* reserved)
+{
+    auto* current = connected();
+    if (current == nullptr)
         return 0;
-    reader->engine.GetUpdateInfo (progress, firmware64, hardware64, reserved);
+    current->engine.GetUpdateInfo (progress, firmware64, hardware64, reserved);
     return 1;
 }
 
-std::int32_t hid_SetRunBase (const RunBaseValues& values)
+std::int32_t HidLibrary::setRunBase (const RunBaseValues& values)
 {
-    auto* reader = connected();
-    return reader != nullptr ? reader->engine.ControlToRunBase (values) : 0;
+    auto* current = connected();
+    return current != nullptr ? current->engine.ControlToRunBase (values) : 0;
 }
 
-std::int32_t hid_GetRunBaseData (std::uint8_t* record10)
+std::int32_t HidLibrary::getRunBaseData (std::uint8_t* record10)
 {
-    auto* reader = connected();
-    if (reader == nullptr || record10 == nullptr)
+    auto* current = connected();
+    if (current == nullptr || record10 == nullptr)
         return 0;
-    reader->engine.GetRunBaseData (record10);
+    current->engine.GetRunBaseData (record10);
     return 1;
 }
 
-std::int32_t hid_GetRunBase()
+std::int32_t HidLibrary::getRunBase()
 {
-    auto* reader = connected();
-    if (reader == nullptr)
+    auto* current = connected();
+    if (current == nullptr)
         return 0;
-    reader->engine.ControlToGetRunBase();
+    current->engine.ControlToGetRunBase();
     return 1;
 }
 
-std::int32_t hid_SetMic48VFlag()
+std::int32_t HidLibrary::setMic48VFlag()
 {
-    auto* reader = connected();
-    if (reader == nullptr)
+    auto* current = connected();
+    if (current == nullptr)
         return 0;
-    reader->engine.ControlToMic48V();
+    current->engine.ControlToMic48V();
     return 1;
 }
 
-std::int32_t hid_GetMic48VFlag (std::uint8_t* flag)
+std::int32_t HidLibrary::getMic48VFlag (std::uint8_t* flag)
 {
-    auto* reader = object();
-    if (reader == nullptr || flag == nullptr)
+    auto* current = reader.get();
+    if (current == nullptr || flag == nullptr)
         return 0;
-    *flag = reader->engine.GetMic48VFlag();
+    *flag = current->engine.GetMic48VFlag();
     return 1;
 }
 
-std::int32_t hid_GetP37Setting (P37Setting& setting)
+std::int32_t HidLibrary::getP37Setting (P37Setting& setting)
 {
-    auto* reader = object();
-    if (reader == nullptr)
+    auto* current = reader.get();
+    if (current == nullptr)
         return 0;
     // The request waits in the engine for the next tick; without a connection
     // it would only linger into the next start-up.
-    if (reader->connectionState != 0)
-        reader->engine.GetP37Setting();
-    reader->engine.CopyKeptP37Setting (setting.data());
+    if (current->connectionState != 0)
+        current->engine.GetP37Setting();
+    current->engine.CopyKeptP37Setting (setting.data());
     return 1;
 }
 
 // The operations below would set a request state in the engine. Without a
 // connection that state would survive the reset and hijack the next start-up,
 // so they do nothing then.
-std::int32_t hid_SetP37Reb (const P37Reb& reb)
+std::int32_t HidLibrary::setP37Reb (const P37Reb& reb)
 {
-    auto* reader = connected();
-    if (reader == nullptr)
+    auto* current = connected();
+    if (current == nullptr)
         return 0;
-    reader->engine.ControlToP37Settingreb (reb);
+    current->engine.ControlToP37Settingreb (reb);
     return 1;
 }
 
-std::int32_t hid_SetP37Echo (const P37Echo& echo)
+std::int32_t HidLibrary::setP37Echo (const P37Echo& echo)
 {
-    auto* reader = connected();
-    if (reader == nullptr)
+    auto* current = connected();
+    if (current == nullptr)
         return 0;
-    reader->engine.ControlToP37SettingEcho (echo);
+    current->engine.ControlToP37SettingEcho (echo);
     return 1;
 }
 
-std::int32_t hid_SetP37Mic (const P37Mic& mic)
+std::int32_t HidLibrary::setP37Mic (const P37Mic& mic)
 {
-    auto* reader = connected();
-    if (reader == nullptr)
+    auto* current = connected();
+    if (current == nullptr)
         return 0;
-    reader->engine.ControlToP37SettingMic (mic);
+    current->engine.ControlToP37SettingMic (mic);
     return 1;
 }
 
-std::int32_t hid_SaveP37Setting()
+std::int32_t HidLibrary::saveP37Setting()
 {
-    auto* reader = connected();
-    if (reader == nullptr)
+    auto* current = connected();
+    if (current == nullptr)
         return 0;
-    reader->engine.ControlToSaveP37Setting();
+    current->engine.ControlToSaveP37Setting();
     return 1;
 }
 
-std::int32_t hid_SetP37Setting (const P37Setting& setting)
+std::int32_t HidLibrary::setP37Setting (const P37Setting& setting)
 {
-    auto* reader = connected();
-    if (reader == nullptr)
+    auto* current = connected();
+    if (current == nullptr)
         return 0;
-    reader->engine.ControlToP37Setting (setting);
+    current->engine.ControlToP37Setting (setting);
     return 1;
 }
 
-std::int32_t hid_SetEnv (std::uint8_t environment, std::uint8_t)
+std::int32_t HidLibrary::setEnv (std::uint8_t environment)
 {
-    auto* reader = connected();
-    if (reader == nullptr)
+    auto* current = connected();
+    if (current == nullptr)
         return 0;
-    reader->engine.ControlToEnv (environment);
+    current->engine.ControlToEnv (environment);
     return 1;
 }
 
-std::int32_t hid_Reserved21 (std::uint8_t, std::uint8_t)
+std::int32_t HidLibrary::unusedSlotWithObject()
 {
-    return object() != nullptr ? 1 : 0;
+    return reader.get() != nullptr ? 1 : 0;
 }
 
-std::int32_t hid_Reserved22 (std::uint8_t, std::uint8_t)
+std::int32_t HidLibrary::setDefault (std::uint8_t first, std::uint8_t second)
 {
-    return object() != nullptr ? 1 : 0;
-}
-
-std::int32_t hid_SetDefault (std::uint8_t first, std::uint8_t second)
-{
-    auto* reader = connected();
-    if (reader == nullptr)
+    auto* current = connected();
+    if (current == nullptr)
         return 0;
-    reader->engine.ControlToDefault (first, second);
+    current->engine.ControlToDefault (first, second);
     return 1;
 }
+
+//==============================================================================
+// The entry points: each hands over to the library's single instance.
+namespace
+{
+HidLibrary& library()
+{
+    return HidLibrary::instance();
+}
+} // namespace
+
+std::int32_t hid_Start() { return library().start(); }
+std::int32_t hid_SendUIPara (const UIPara& block) { return library().sendUIPara (block); }
+std::int32_t hid_GetUIPara (UIPara& block) { return library().getUIPara (block); }
+std::int32_t hid_GetDeviceInfo (DeviceInfo& info) { return library().getDeviceInfo (info); }
+std::int32_t hid_GetPeerInfo (DeviceInfo& info) { return library().getPeerInfo (info); }
+std::int32_t hid_Reserved5() { return library().unusedSlot(); }
+std::int32_t hid_GetUpdateInfo (std::uint16_t* progress, char* firmware64, char* hardware64, std::uint8_t* reserved) { return library().getUpdateInfo (progress, firmware64, hardware64, reserved); }
+std::int32_t hid_Reserved7() { return library().unusedSlot(); }
+std::int32_t hid_Reserved8() { return library().unusedSlot(); }
+std::int32_t hid_SetRunBase (const RunBaseValues& values) { return library().setRunBase (values); }
+std::int32_t hid_GetRunBaseData (std::uint8_t* record10) { return library().getRunBaseData (record10); }
+std::int32_t hid_GetRunBase() { return library().getRunBase(); }
+std::int32_t hid_SetMic48VFlag() { return library().setMic48VFlag(); }
+std::int32_t hid_GetMic48VFlag (std::uint8_t* flag) { return library().getMic48VFlag (flag); }
+std::int32_t hid_GetP37Setting (P37Setting& setting) { return library().getP37Setting (setting); }
+std::int32_t hid_SetP37Reb (const P37Reb& reb) { return library().setP37Reb (reb); }
+std::int32_t hid_SetP37Echo (const P37Echo& echo) { return library().setP37Echo (echo); }
+std::int32_t hid_SetP37Mic (const P37Mic& mic) { return library().setP37Mic (mic); }
+std::int32_t hid_SaveP37Setting() { return library().saveP37Setting(); }
+std::int32_t hid_SetP37Setting (const P37Setting& setting) { return library().setP37Setting (setting); }
+std::int32_t hid_SetEnv (std::uint8_t environment, std::uint8_t) { return library().setEnv (environment); }
+std::int32_t hid_Reserved21 (std::uint8_t, std::uint8_t) { return library().unusedSlotWithObject(); }
+std::int32_t hid_Reserved22 (std::uint8_t, std::uint8_t) { return library().unusedSlotWithObject(); }
+std::int32_t hid_SetDefault (std::uint8_t first, std::uint8_t second) { return library().setDefault (first, second); }
 
 HardApi& GetHardApi()
 {

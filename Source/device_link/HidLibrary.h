@@ -14,10 +14,10 @@
 
 class HidReaderThread;
 
-// What the library takes from its surroundings. Empty members get the real
-// thing: the hidraw manager, JUCE's asynchronous call, a sleeping thread and a
-// JUCE timer. Tests and the panel's test build swap in a scripted manager, a
-// queue and a virtual clock.
+// What the library takes from its surroundings. The composition root installs
+// them before the first hid_Init: the application the hidraw manager on JUCE's
+// message loop, tests and the panel's test build a scripted manager and, where
+// they like, a queue and a virtual clock. Every member must be set.
 struct HidLibraryServices
 {
     std::function<std::shared_ptr<hid::HidManager>()> makeManager;
@@ -26,7 +26,14 @@ struct HidLibraryServices
     std::function<std::unique_ptr<HidTickTimer>()> makeTimer;
     // Where the library's traces for standard output go (one text per call).
     std::function<void (const char* text)> writeOutput;
+
+    bool isComplete() const { return makeManager && post && sleep && makeTimer && writeOutput; }
 };
+
+// The services of a library on JUCE's message loop: its asynchronous call, a
+// JUCE timer, a sleeping message thread and standard output, over the manager
+// that `makeManager` builds.
+HidLibraryServices MakeMessageLoopHidServices (std::function<std::shared_ptr<hid::HidManager>()> makeManager);
 
 // Takes effect when hid_Init next creates the library's object.
 void hid_SetServices (HidLibraryServices services);

@@ -12,12 +12,12 @@
 
 // The HID library's single object: the transport, the engine, the library's
 // copy of the device's parameter block and the connection bookkeeping. Its
-// thread "HIDReader" only idles while a device is connected; all device work
+// thread "HIDReader" only sleeps while a device is connected; all device work
 // stays on the message thread.
 class HidReaderThread final : public juce::Thread
 {
 public:
-    explicit HidReaderThread (const HidLibraryServices& services);
+    HidReaderThread (const HidLibraryServices& services, HidNotifier::Library library);
     ~HidReaderThread() override;
 
     void run() override;

@@ -119,12 +119,24 @@ bool HidrawUdevManager::startMonitor()
     }
 
     monitorFd = udev_monitor_get_fd (monitor);
-    juce::LinuxEventLoop::registerFdCallback (monitorFd, [this] (int) { handleMonitorEvent(); });
+    monitorToken = std::make_shared<bool> (true);
+
+    // Like the device nodes' callbacks: one already taken off the event loop
+    // when the monitor stops, or the manager dies, finds a dead token.
+    std::weak_ptr<bool> token = monitorToken;
+    juce::LinuxEventLoop::registerFdCallback (monitorFd, [this, token] (int) {
+        if (auto alive = token.lock(); alive != nullptr && *alive)
+            handleMonitorEvent();
+    });
     return true;
 }
 
 void HidrawUdevManager::stopMonitor()
 {
+    if (monitorToken != nullptr)
+        *monitorToken = false;
+    monitorToken.reset();
+
     if (monitor == nullptr)
         return;
 

@@ -66,6 +66,9 @@ private:
     udev* context = nullptr;
     udev_monitor* monitor = nullptr;
     int monitorFd = -1;
+    // Cleared when the monitor stops or the manager dies; the monitor's event
+    // loop callback checks it before touching the manager.
+    std::shared_ptr<bool> monitorToken;
 
     std::map<HidDeviceId, Node> nodes;
     HidDeviceId nextId = 1;

@@ -1,4 +1,5 @@
 #include "shell/PluginHostApp.h"
+#include "platform/HidrawUdevManager.h"
 #include "platform/InstanceLock.h"
 #include "platform/LanguageCode.h"
 #include "platform/TerminationSignal.h"
@@ -66,6 +67,9 @@ void PluginHostApp::initialise (const juce::String&)
     appProperties = std::make_unique<juce::ApplicationProperties>();
     appProperties->setStorageParameters (options);
 
+    // Before the window: its device page starts the HID library.
+    hid_SetServices (makeHidServices());
+
     mainWindow = std::make_unique<MainHostWindow> (appProperties.get());
     mainWindow->setResizable (false, false);
     mainWindow->setTitleBarHeight (MainHostWindow::titleBarHeight);
@@ -75,6 +79,11 @@ void PluginHostApp::initialise (const juce::String&)
     // A logout or kill asks the panel to quit like the close button does, so the window
     // state and settings are kept.
     platform::OnTerminationSignal ([this] { systemRequestedQuit(); });
+}
+
+HidLibraryServices PluginHostApp::makeHidServices()
+{
+    return MakeMessageLoopHidServices ([] { return std::make_shared<hid::HidrawUdevManager>(); });
 }
 
 void PluginHostApp::shutdown()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device_link/HidLibrary.h"
 #include "shell/DialogLookfeel.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -37,6 +38,11 @@ public:
 
     /** 0 (Chinese) when the code starts with "zh" in any letter case, else 1 (English). */
     static int LanguageFlagForCode (const juce::String& languageCode);
+
+protected:
+    /** What the HID library runs on: the hidraw manager on JUCE's message loop. The
+        panel's test build puts its simulated microphone here instead. */
+    virtual HidLibraryServices makeHidServices();
 
 private:
     juce::ApplicationCommandManager commandManager;

@@ -1,5 +1,6 @@
 // Google Benchmark: FeedReport on a realistic stream of device reports (status, charge,
 // parameter blocks, acknowledgements, a two-report effect block), with heap allocations counted.
+#include "DeviceFramer.h"
 #include "device_link/mfi.h"
 
 #include <benchmark/benchmark.h>
@@ -15,44 +16,11 @@ std::atomic<long> g_allocations { 0 };
 
 using Report = std::vector<std::uint8_t>;
 
-// Frames vendor bytes as the device does (plain loops over a fixed buffer).
+// Frames vendor bytes as the device does (ack 1); without data, an ACK-only packet.
 std::vector<Report> Frame (std::uint8_t seq, std::uint8_t session, const std::vector<std::uint8_t>& vendor, bool data = true)
 {
-    std::uint8_t p[256] = {};
-    std::size_t n = 9;
-    if (data)
-    {
-        p[n++] = 0x00;
-        p[n++] = 0x01;
-        for (std::uint8_t b : vendor)
-            p[n++] = b;
-        std::uint8_t sum = 0;
-        for (std::size_t i = 9; i < n; ++i)
-            sum = static_cast<std::uint8_t> (sum + p[i]);
-        p[n] = static_cast<std::uint8_t> (0x100 - sum);
-        ++n;
-    }
-    p[0] = 0xFF;
-    p[1] = 0x5A;
-    p[2] = static_cast<std::uint8_t> (n >> 8);
-    p[3] = static_cast<std::uint8_t> (n & 0xFF);
-    p[4] = 0x40;
-    p[5] = seq;
-    p[6] = 0x01;
-    p[7] = session;
-    std::uint8_t sum = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        sum = static_cast<std::uint8_t> (sum + p[i]);
-    p[8] = static_cast<std::uint8_t> (0x100 - sum);
-    std::vector<Report> reports;
-    for (std::size_t at = 0; at < n; at += 64)
-    {
-        Report r (64, 0);
-        for (std::size_t i = 0; i < 64 && at + i < n; ++i)
-            r[i] = p[at + i];
-        reports.push_back (r);
-    }
-    return reports;
+    return sim::SplitIntoReports (data ? sim::FrameDataPacket (seq, 0x01, vendor, session)
+                                       : sim::FramePacket (0x40, seq, 0x01, session, {}));
 }
 
 std::vector<Report> Stream()

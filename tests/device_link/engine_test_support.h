@@ -1,7 +1,8 @@
 #pragma once
-// Shared helpers of the engine tests: hex literals, device-side packet framing, and a fixture
+// Shared helpers of the engine tests: hex literals, short names over the shared device framer, and a fixture
 // that plays the HID library's part (records events and log lines, sends on "send now").
 
+#include "DeviceFramer.h"
 #include "device_link/mfi.h"
 
 #include <gtest/gtest.h>
@@ -45,69 +46,36 @@ inline std::string ToHex (const Bytes& bytes)
 
 inline std::uint8_t Sum0 (const Bytes& b, std::size_t from, std::size_t to)
 {
-    std::uint8_t s = 0;
-    for (std::size_t i = from; i < to; ++i)
-        s = static_cast<std::uint8_t> (s + b[i]);
-    return static_cast<std::uint8_t> (0x100 - s);
+    return sim::LinkChecksum (b.data() + from, to - from);
 }
 
-// A packet as the device frames it (checksums computed here, independently of the engine).
+// Packets as the device frames them (checksums computed by the shared framer,
+// independently of the engine).
 inline Bytes Packet (std::uint8_t control, std::uint8_t seq, std::uint8_t ack, std::uint8_t session, const Bytes& payload)
 {
-    const std::size_t total = 9 + (payload.empty() ? 0 : payload.size() + 1);
-    Bytes p = { 0xFF, 0x5A, static_cast<std::uint8_t> (total >> 8), static_cast<std::uint8_t> (total & 0xFF),
-                control, seq, ack, session, 0 };
-    p[8] = Sum0 (p, 0, 8);
-    if (! payload.empty())
-    {
-        p.insert (p.end(), payload.begin(), payload.end());
-        p.push_back (Sum0 (p, 9, p.size()));
-    }
-    return p;
+    return sim::FramePacket (control, seq, ack, session, payload);
 }
 
 // A device data packet on session 0x0B carrying `vendor`.
 inline Bytes DataPacket (std::uint8_t seq, std::uint8_t ack, const Bytes& vendor, std::uint8_t session = 0x0B)
 {
-    Bytes payload = { 0x00, 0x01 };
-    payload.insert (payload.end(), vendor.begin(), vendor.end());
-    return Packet (0x40, seq, ack, session, payload);
+    return sim::FrameDataPacket (seq, ack, vendor, session);
 }
 
 inline Bytes Ack (std::uint8_t seq, std::uint8_t ack, std::uint8_t session = 0) { return Packet (0x40, seq, ack, session, {}); }
 
-inline Bytes Syn (std::uint8_t seq = 0x10)
-{
-    Bytes params = Hex ("01 7F FF FF 03 E8 00 64 03 01 0A 00 01 0B 02 01");
-    return Packet (0x80, seq, 0, 0, params);
-}
+inline Bytes Syn (std::uint8_t seq = 0x10) { return sim::FrameSyn (seq); }
 
 // Identification information on session 0x0A with the given parameter area.
 inline Bytes IdentificationPacket (std::uint8_t seq, std::uint8_t ack, const Bytes& area)
 {
-    const std::size_t msgLen = 6 + area.size();
-    Bytes message = { 0x40, 0x40, static_cast<std::uint8_t> (msgLen >> 8), static_cast<std::uint8_t> (msgLen & 0xFF), 0x1D,
-                      0x01 };
-    message.insert (message.end(), area.begin(), area.end());
-    return Packet (0x40, seq, ack, 0x0A, message);
+    return Packet (0x40, seq, ack, 0x0A, sim::IdentificationMessage (area));
 }
 
 // One identification parameter: length, identifier, data.
-inline Bytes Param (std::uint16_t id, const Bytes& data)
-{
-    const std::size_t len = 4 + data.size();
-    Bytes p = { static_cast<std::uint8_t> (len >> 8), static_cast<std::uint8_t> (len & 0xFF),
-                static_cast<std::uint8_t> (id >> 8), static_cast<std::uint8_t> (id & 0xFF) };
-    p.insert (p.end(), data.begin(), data.end());
-    return p;
-}
+inline Bytes Param (std::uint16_t id, const Bytes& data) { return sim::IdentificationParameter (id, data); }
 
-inline Bytes Text0 (const std::string& s)
-{
-    Bytes b (s.begin(), s.end());
-    b.push_back (0);
-    return b;
-}
+inline Bytes Text0 (const std::string& s) { return sim::TextWithZero (s); }
 
 inline Bytes Cat (std::initializer_list<Bytes> parts)
 {
@@ -186,26 +154,13 @@ protected:
 inline Event SendNow() { return { MFI_EVENT_SEND, MFI_SEND_NOW }; }
 
 // A packet framed as the device sends it: one 64-byte report, zero padded.
-inline Bytes Report (const Bytes& packet, std::size_t size = 64)
-{
-    Bytes r = packet;
-    if (r.size() < size)
-        r.resize (size, 0);
-    return r;
-}
+inline Bytes Report (const Bytes& packet, std::size_t size = 64) { return sim::PadReport (packet, size); }
 
 // Splits a packet over zero-padded 64-byte reports.
-inline std::vector<Bytes> Reports (const Bytes& packet)
-{
-    std::vector<Bytes> out;
-    for (std::size_t at = 0; at < packet.size(); at += 64)
-        out.push_back (Report (Bytes (packet.begin() + static_cast<long> (at),
-                                      packet.begin() + static_cast<long> (std::min (packet.size(), at + 64)))));
-    return out;
-}
+inline std::vector<Bytes> Reports (const Bytes& packet) { return sim::SplitIntoReports (packet); }
 
 inline const Bytes& DetectReport()
 {
-    static const Bytes r = Report (Hex ("FF 55 02 00 EE 10"));
+    static const Bytes r = Report (sim::DetectBytes());
     return r;
 }

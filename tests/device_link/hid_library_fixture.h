@@ -52,6 +52,7 @@ protected:
         services.sleep = [this] (int ms) { loop.sleep (ms); };
         services.makeTimer = [this] { return loop.makeTimer(); };
         services.writeOutput = [this] (const char* text) { output.add (juce::String (text).trimEnd()); };
+        installedServices = services;
         hid_SetServices (services);
         hid_SetStatusCallback ([this] (int code, int value) { statuses.emplace_back (code, value); });
     }
@@ -75,7 +76,7 @@ protected:
     }
 
     // Plugs the microphone in, starts the library and lets the start-up run.
-    void bringUp (TestMicrophone& mic, double ms = 1000)
+    void bringUp (ScriptedMic& mic, double ms = 1000)
     {
         mic.plugIn();
         hid_Init();
@@ -96,6 +97,7 @@ protected:
 
     CapturingLogger logger;
     VirtualLoop loop;
+    HidLibraryServices installedServices;
     std::shared_ptr<ScriptedHidManager> manager;
     std::vector<std::pair<int, int>> statuses;
     juce::StringArray output;

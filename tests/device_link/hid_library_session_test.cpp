@@ -17,8 +17,9 @@ class HidStartupTest : public HidLibraryTest, public ::testing::WithParamInterfa
 
 TEST_P (HidStartupTest, PlugInReachesOnWithTheStatusesInOrder)
 {
-    TestMicrophone mic (*manager, GetParam().productId);
-    bringUp (mic);
+    ScriptedMic plugged (*manager, static_cast<std::uint16_t> (GetParam().productId));
+    auto& mic = plugged.device;
+    bringUp (plugged);
 
     EXPECT_EQ (statusCodes(), GetParam().statuses);
 
@@ -36,16 +37,16 @@ TEST_P (HidStartupTest, PlugInReachesOnWithTheStatusesInOrder)
     // On: the library's copy holds the device's block, and the timer idles at 1 s.
     UIPara copy {};
     ASSERT_EQ (hid_GetUIPara (copy), 1);
-    EXPECT_TRUE (std::equal (mic.block.begin(), mic.block.end(), copy.begin()));
+    EXPECT_TRUE (std::equal (mic.config().block.begin(), mic.config().block.end(), copy.begin()));
     EXPECT_EQ (timerPeriod(), 1000);
 
     DeviceInfo info {};
     ASSERT_EQ (hid_GetDeviceInfo (info), 1);
-    EXPECT_EQ (readDeviceInfoField (info.name), mic.name);
-    EXPECT_EQ (readDeviceInfoField (info.model), mic.model);
-    EXPECT_EQ (readDeviceInfoField (info.firmwareVersion), mic.firmware);
-    EXPECT_EQ (readDeviceInfoField (info.hardwareVersion), mic.hardware);
-    EXPECT_EQ (readDeviceInfoField (info.serialNumber), mic.serial);
+    EXPECT_EQ (readDeviceInfoField (info.name), mic.config().name);
+    EXPECT_EQ (readDeviceInfoField (info.model), mic.config().model);
+    EXPECT_EQ (readDeviceInfoField (info.firmwareVersion), mic.config().firmware);
+    EXPECT_EQ (readDeviceInfoField (info.hardwareVersion), mic.config().hardware);
+    EXPECT_EQ (readDeviceInfoField (info.serialNumber), mic.config().serial);
 }
 
 INSTANTIATE_TEST_SUITE_P (BothProducts, HidStartupTest,
@@ -54,9 +55,10 @@ INSTANTIATE_TEST_SUITE_P (BothProducts, HidStartupTest,
 
 TEST_F (HidLibraryTest, TimerRunsAt10MsFromConnectionThen100UntilTheFirstBlock)
 {
-    TestMicrophone mic (*manager, 0x12E5);
-    mic.silent = true;
-    mic.plugIn();
+    ScriptedMic plugged (*manager, 0x12E5);
+    auto& mic = plugged.device;
+    mic.faults().silent = true;
+    plugged.plugIn();
     hid_Init();
     loop.drain();
 
@@ -74,8 +76,8 @@ TEST_F (HidLibraryTest, TimerRunsAt10MsFromConnectionThen100UntilTheFirstBlock)
 
 TEST_F (HidLibraryTest, DevicesPresentAtStartAreReportedOnlyAfterInitReturns)
 {
-    TestMicrophone mic (*manager, 0x12E5);
-    mic.plugIn();
+    ScriptedMic plugged (*manager, 0x12E5);
+    plugged.plugIn();
 
     hid_Init();
     EXPECT_TRUE (statuses.empty());
@@ -87,13 +89,20 @@ TEST_F (HidLibraryTest, DevicesPresentAtStartAreReportedOnlyAfterInitReturns)
 
 TEST_F (HidLibraryTest, StatusChargeAndPeerReportsAfterOnRaiseOnlyOnChange)
 {
-    TestMicrophone mic (*manager, 0x12E5);
-    bringUp (mic);
+    ScriptedMic plugged (*manager, 0x12E5);
+    auto& mic = plugged.device;
+    mic.config().peerName = "RX1";
+    mic.config().peerSerialPart = "ABCDEFGHIJ";
+    std::copy_n ("123", 3, mic.config().peerFirmware);
+    std::copy_n ("456", 3, mic.config().peerHardware);
+    bringUp (plugged);
     statuses.clear();
 
-    mic.sendStatus (401, 1, 2);
+    mic.setBattery (401, 1, 2);
+    mic.sendStatus();
     loop.drain();
-    mic.sendStatus (401, 1, 2); // same values, new packet
+    mic.setBattery (401, 1, 2);
+    mic.sendStatus(); // same values, new packet
     loop.drain();
     EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_BATTERY }));
     EXPECT_TRUE (output.contains ("hid_mfi_callback:bat(401),main_status(1),head_status(2)"));
@@ -105,22 +114,25 @@ TEST_F (HidLibraryTest, StatusChargeAndPeerReportsAfterOnRaiseOnlyOnChange)
     EXPECT_EQ (copy[ui_para::kTransmitterState], 2);
 
     statuses.clear();
-    mic.sendCharge (0);
+    mic.setCharge (0);
+    mic.sendCharge();
     loop.drain();
-    mic.sendCharge (0);
+    mic.setCharge (0);
+    mic.sendCharge();
     loop.drain();
     EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_CHARGE }));
     hid_GetUIPara (copy);
     EXPECT_EQ (copy[ui_para::kCharge], 1);
 
     statuses.clear();
-    mic.sendLinkState (1);
+    mic.setPeerLinked (true);
+    mic.sendLinkState();
     loop.drain();
     EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_PEER_INFO, HID_STATUS_LINK_STATE }));
     hid_GetUIPara (copy);
     EXPECT_EQ (copy[ui_para::kWirelessLink], 1);
     // The wired model keeps its block across a link change.
-    EXPECT_TRUE (std::equal (mic.block.begin(), mic.block.end(), copy.begin()));
+    EXPECT_TRUE (std::equal (mic.config().block.begin(), mic.config().block.end(), copy.begin()));
 
     DeviceInfo peer {};
     ASSERT_EQ (hid_GetPeerInfo (peer), 1);
@@ -132,32 +144,35 @@ TEST_F (HidLibraryTest, StatusChargeAndPeerReportsAfterOnRaiseOnlyOnChange)
 
     // The link state clears the first-block flag: the next block announces the device again.
     statuses.clear();
-    mic.sendBlock (0x82, mic.block);
+    mic.sendParameterBlock();
     loop.drain();
     EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_DEVICE_INFO }));
 }
 
 TEST_F (HidLibraryTest, WirelessModelCountsTheBlockAfterALinkDropAsNew)
 {
-    TestMicrophone mic (*manager, 0x12ED);
-    bringUp (mic);
+    ScriptedMic plugged (*manager, 0x12ED);
+    auto& mic = plugged.device;
+    bringUp (plugged);
     statuses.clear();
 
-    mic.sendLinkState (0);
+    mic.setPeerLinked (false);
+    mic.sendLinkState();
     loop.drain();
     UIPara copy {};
     hid_GetUIPara (copy);
     EXPECT_TRUE (std::all_of (copy.begin(), copy.begin() + 23, [] (std::uint8_t b) { return b == 0; }));
 
-    mic.sendBlock (0x82, mic.block);
+    mic.sendParameterBlock();
     loop.drain();
     EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_LINK_STATE, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA }));
 }
 
 TEST_F (HidLibraryTest, SendUIParaSendsTheExactPacketOnceAndTheEchoRaisesNothing)
 {
-    TestMicrophone mic (*manager, 0x12E5);
-    bringUp (mic);
+    ScriptedMic plugged (*manager, 0x12E5);
+    auto& mic = plugged.device;
+    bringUp (plugged);
     statuses.clear();
 
     UIPara block {};
@@ -176,7 +191,7 @@ TEST_F (HidLibraryTest, SendUIParaSendsTheExactPacketOnceAndTheEchoRaisesNothing
     ASSERT_GE (sent.size(), 1u);
     std::vector<std::uint8_t> vendor { 0x04 };
     vendor.insert (vendor.end(), block.begin(), block.begin() + 22);
-    EXPECT_EQ (sent.front().bytes, hostDataReport (sequence, ack, vendor));
+    EXPECT_EQ (sent.front().bytes, sim::PadReport (sim::FrameDataPacket (sequence, ack, vendor)));
     EXPECT_EQ (sent.front().type, hid::HidReportType::output);
 
     // The device acknowledges and echoes the block: no status.
@@ -196,10 +211,10 @@ TEST_F (HidLibraryTest, SendUIParaSendsTheExactPacketOnceAndTheEchoRaisesNothing
     EXPECT_TRUE (output.contains ("hid_SendUIPara same"));
 
     // A change made on the device raises 3 once.
-    mic.block[ui_para::kVoiceMode] = 2;
-    mic.sendBlock (0x82, mic.block);
+    mic.config().block[ui_para::kVoiceMode] = 2;
+    mic.sendParameterBlock();
     loop.drain();
-    mic.sendBlock (0x84, mic.block);
+    mic.sendParameterBlock (0x84);
     loop.drain();
     EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_NEW_PARA }));
     UIPara copy {};
@@ -217,8 +232,8 @@ TEST_F (HidLibraryTest, SendUIParaReturnCodes)
     loop.drain();
     EXPECT_EQ (hid_SendUIPara (block), 0) << "no device, not linked";
 
-    TestMicrophone mic (*manager, 0x12E5);
-    mic.plugIn();
+    ScriptedMic plugged (*manager, 0x12E5);
+    plugged.plugIn();
     loop.advance (1000);
 
     UIPara copyBefore {};
@@ -241,9 +256,10 @@ TEST_F (HidLibraryTest, SendUIParaReturnCodes)
 
 TEST_F (HidLibraryTest, SilentDeviceReconnectsOnceThenTimesOutAndGoesQuiet)
 {
-    TestMicrophone mic (*manager, 0x12E5);
-    mic.silent = true;
-    bringUp (mic, 6000);
+    ScriptedMic plugged (*manager, 0x12E5);
+    auto& mic = plugged.device;
+    mic.faults().silent = true;
+    bringUp (plugged, 6000);
 
     EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_CONNECTED, HID_STATUS_DISCONNECTED, HID_STATUS_CONNECTED,
                                                   HID_STATUS_DISCONNECTED, HID_STATUS_TIMEOUT }));
@@ -252,32 +268,35 @@ TEST_F (HidLibraryTest, SilentDeviceReconnectsOnceThenTimesOutAndGoesQuiet)
     // After the time-out nothing is written and nothing raised, even when the
     // device starts talking again: it has to be re-plugged.
     const auto before = manager->sentReports().size();
-    mic.silent = false;
-    mic.sendRaw ({ 0xFF, 0x55, 0x02, 0x00, 0xEE, 0x10 });
-    mic.sendStatus (300, 1, 1);
+    mic.faults().silent = false;
+    plugged.sendRaw ({ 0xFF, 0x55, 0x02, 0x00, 0xEE, 0x10 });
+    mic.setBattery (300, 1, 1);
+    mic.sendStatus();
     loop.advance (5000);
     EXPECT_EQ (manager->sentReports().size(), before);
     EXPECT_EQ (statuses.size(), 5u);
 
     // Re-plugging starts afresh.
-    mic.unplug();
+    plugged.unplug();
     loop.drain();
     statuses.clear();
-    mic.plugIn();
+    plugged.plugIn();
     loop.advance (1000);
     EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA }));
 }
 
 TEST_F (HidLibraryTest, UnplugMidSessionDisconnectsAndTheNextPlugInStartsClean)
 {
-    TestMicrophone mic (*manager, 0x12E5);
-    bringUp (mic);
+    ScriptedMic plugged (*manager, 0x12E5);
+    auto& mic = plugged.device;
+    bringUp (plugged);
     statuses.clear();
 
-    mic.unplug();
+    const auto first = plugged.id();
+    plugged.unplug();
     loop.drain();
     EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_DISCONNECTED }));
-    EXPECT_FALSE (manager->isDeviceOpen (mic.id));
+    EXPECT_FALSE (manager->isDeviceOpen (first));
 
     auto* reader = hid_GetReader();
     EXPECT_EQ (reader->connectionState, 0);
@@ -294,18 +313,18 @@ TEST_F (HidLibraryTest, UnplugMidSessionDisconnectsAndTheNextPlugInStartsClean)
     EXPECT_EQ (manager->sentReports().size(), before);
 
     statuses.clear();
-    mic.received.clear();
-    mic.plugIn();
+    const auto seenBefore = mic.hostPackets().size();
+    plugged.plugIn();
     loop.advance (1000);
     EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA }));
-    ASSERT_FALSE (mic.received.empty());
-    EXPECT_TRUE (mic.received.front().detectAnswer);
+    ASSERT_GT (mic.hostPackets().size(), seenBefore);
+    EXPECT_TRUE (mic.hostPackets()[seenBefore].detectAnswer);
 }
 
 TEST_F (HidLibraryTest, FailedOutputReportIsFollowedByOneFeatureReport20MsLater)
 {
-    TestMicrophone mic (*manager, 0x12E5);
-    bringUp (mic);
+    ScriptedMic plugged (*manager, 0x12E5);
+    bringUp (plugged);
 
     UIPara block {};
     hid_GetUIPara (block);

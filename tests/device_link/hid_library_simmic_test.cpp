@@ -128,8 +128,8 @@ TEST_F (HidSimMicTest, SilentMicrophoneEndsInTheTimeOut)
                                                   HID_STATUS_DISCONNECTED, HID_STATUS_TIMEOUT }));
 }
 
-// The library's own defaults: JUCE's asynchronous call, a JUCE timer and a
-// sleeping message thread, with only the HID manager swapped for the scripted one.
+// The message loop's services: JUCE's asynchronous call, a JUCE timer and a
+// sleeping message thread, with the scripted HID manager.
 TEST (HidLibraryOnJuce, ComesOnWithTheMessageLoopsTimerAndPostedCalls)
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -138,8 +138,7 @@ TEST (HidLibraryOnJuce, ComesOnWithTheMessageLoopsTimerAndPostedCalls)
     sim::SimMic mic;
     ScriptedHidSimMic link (*manager, mic);
 
-    HidLibraryServices services;
-    services.makeManager = [manager] { return manager; };
+    auto services = MakeMessageLoopHidServices ([manager] { return manager; });
     services.writeOutput = [] (const char*) {};
     hid_SetServices (services);
     std::vector<int> codes;

@@ -13,7 +13,7 @@ ScriptedHidManager::DeviceSpec spec (int productId, std::vector<int> pages = { 0
     return s;
 }
 
-const std::vector<std::uint8_t> kDetect { 0xFF, 0x55, 0x02, 0x00, 0xEE, 0x10 };
+const std::vector<std::uint8_t>& kDetect = sim::DetectBytes();
 } // namespace
 
 TEST_F (HidLibraryTest, OpensOnlyTheMicrophonesLinkInterface)
@@ -64,26 +64,26 @@ TEST_F (HidLibraryTest, ADeviceHeldElsewhereIsUsedAndAFailedOpenIsSkipped)
 
 TEST_F (HidLibraryTest, TheSameDeviceAnnouncedTwiceConnectsOnce)
 {
-    TestMicrophone mic (*manager, 0x12E5);
+    ScriptedMic mic (*manager, 0x12E5);
     bringUp (mic);
     statuses.clear();
 
-    hid_GetReader()->notifier.HidDeviceAdded (mic.id);
+    hid_GetReader()->notifier.HidDeviceAdded (mic.id());
     EXPECT_TRUE (statuses.empty());
-    EXPECT_EQ (manager->timesOpened (mic.id), 1);
+    EXPECT_EQ (manager->timesOpened (mic.id()), 1);
     EXPECT_TRUE (logger.lines().contains ("HID HA: already opened, skip"));
 }
 
 TEST_F (HidLibraryTest, ASecondMicrophoneReplacesTheFirstWhichIsClosed)
 {
-    TestMicrophone first (*manager, 0x12E5);
+    ScriptedMic first (*manager, 0x12E5);
     bringUp (first);
     statuses.clear();
 
     const auto second = manager->plugIn (spec (0x12ED));
     loop.drain();
 
-    EXPECT_FALSE (manager->isDeviceOpen (first.id));
+    EXPECT_FALSE (manager->isDeviceOpen (first.id()));
     EXPECT_TRUE (manager->isDeviceOpen (second));
     EXPECT_EQ (hid_GetReader()->notifier.getCurrentDevice(), second);
     // The first device's session ends before the second one's starts.
@@ -100,7 +100,7 @@ TEST_F (HidLibraryTest, ASecondMicrophoneReplacesTheFirstWhichIsClosed)
 
 TEST_F (HidLibraryTest, RemovalOfAnotherDeviceOrWhileClosingChangesNothing)
 {
-    TestMicrophone mic (*manager, 0x12E5);
+    ScriptedMic mic (*manager, 0x12E5);
     bringUp (mic);
     const auto bystander = manager->plugIn (spec (0x12E5, { 0x0C, 0x8C }));
     loop.drain();
@@ -112,15 +112,15 @@ TEST_F (HidLibraryTest, RemovalOfAnotherDeviceOrWhileClosingChangesNothing)
     EXPECT_EQ (hid_GetReader()->connectionState, 2);
 
     hid_GetReader()->notifier.setClosing (true);
-    hid_GetReader()->notifier.HidDeviceRemoved (mic.id);
+    hid_GetReader()->notifier.HidDeviceRemoved (mic.id());
     EXPECT_TRUE (statuses.empty());
-    EXPECT_TRUE (manager->isDeviceOpen (mic.id));
+    EXPECT_TRUE (manager->isDeviceOpen (mic.id()));
 }
 
 TEST_F (HidLibraryTest, OnlyReportsOf1To127BytesReachTheEngine)
 {
-    TestMicrophone mic (*manager, 0x12E5);
-    mic.silent = true;
+    ScriptedMic mic (*manager, 0x12E5);
+    mic.device.faults().silent = true;
     bringUp (mic, 0);
 
     // A detect sequence makes the engine answer at once, so each length that
@@ -148,18 +148,18 @@ TEST_F (HidLibraryTest, OnlyReportsOf1To127BytesReachTheEngine)
 
 TEST_F (HidLibraryTest, TheTransportPassesAtMost128BytesOfAReport)
 {
-    TestMicrophone mic (*manager, 0x12E5);
-    mic.silent = true;
+    ScriptedMic mic (*manager, 0x12E5);
+    mic.device.faults().silent = true;
     bringUp (mic, 0);
 
     static std::vector<int> lengths;
     lengths.clear();
     hid_GetReader()->notifier.setDataCallback ([] (const std::uint8_t*, std::int32_t length, void*) { lengths.push_back (length); },
                                                nullptr);
-    hid_GetReader()->notifier.InputReportCallback (mic.id, std::vector<std::uint8_t> (200, 1).data(), 200);
-    hid_GetReader()->notifier.InputReportCallback (mic.id, std::vector<std::uint8_t> (5, 1).data(), 5);
-    hid_GetReader()->notifier.InputReportCallback (mic.id + 100, std::vector<std::uint8_t> (5, 1).data(), 5);
-    hid_GetReader()->notifier.InputReportCallback (mic.id, std::vector<std::uint8_t> (5, 1).data(), 0);
+    hid_GetReader()->notifier.InputReportCallback (mic.id(), std::vector<std::uint8_t> (200, 1).data(), 200);
+    hid_GetReader()->notifier.InputReportCallback (mic.id(), std::vector<std::uint8_t> (5, 1).data(), 5);
+    hid_GetReader()->notifier.InputReportCallback (mic.id() + 100, std::vector<std::uint8_t> (5, 1).data(), 5);
+    hid_GetReader()->notifier.InputReportCallback (mic.id(), std::vector<std::uint8_t> (5, 1).data(), 0);
     // Not parsed inside the transport's callback, but on a later turn.
     EXPECT_TRUE (lengths.empty());
     loop.drain();
@@ -168,8 +168,8 @@ TEST_F (HidLibraryTest, TheTransportPassesAtMost128BytesOfAReport)
 
 TEST_F (HidLibraryTest, APostedReportNeverReachesAClosedOrRestartedLibrary)
 {
-    TestMicrophone mic (*manager, 0x12E5);
-    mic.silent = true;
+    ScriptedMic mic (*manager, 0x12E5);
+    mic.device.faults().silent = true;
     bringUp (mic, 0);
     const auto before = manager->sentReports().size();
 
@@ -178,7 +178,7 @@ TEST_F (HidLibraryTest, APostedReportNeverReachesAClosedOrRestartedLibrary)
     EXPECT_EQ (manager->sentReports().size(), before + 1) << "the detect sequence reaches the engine";
 
     // In flight while the library closes: dropped, and no crash.
-    hid_GetReader()->notifier.InputReportCallback (mic.id, kDetect.data(), static_cast<int> (kDetect.size()));
+    hid_GetReader()->notifier.InputReportCallback (mic.id(), kDetect.data(), static_cast<int> (kDetect.size()));
     onHidDataFromIOKit (kDetect.data(), static_cast<std::int32_t> (kDetect.size()), nullptr);
     hid_Close();
     ASSERT_GT (loop.pending(), 0u);
@@ -232,7 +232,7 @@ TEST_F (HidLibraryTest, EntryPointsDoNothingWithoutADevice)
     EXPECT_EQ (hid_GetReader()->engine.GetOutputLength(), 0);
 
     // So the next start-up is the ordinary one.
-    TestMicrophone device (*manager, 0x12E5);
+    ScriptedMic device (*manager, 0x12E5);
     device.plugIn();
     loop.advance (1000);
     EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA }));
@@ -240,11 +240,11 @@ TEST_F (HidLibraryTest, EntryPointsDoNothingWithoutADevice)
 
 TEST_F (HidLibraryTest, EntryPointsReachTheDeviceWhenOn)
 {
-    TestMicrophone mic (*manager, 0x12E5);
+    ScriptedMic mic (*manager, 0x12E5);
     bringUp (mic);
 
     auto lastVendor = [this] {
-        return decodeHostReport (manager->sentReports().back().bytes).vendor();
+        return sim::ParseHostPacket (manager->sentReports().back().bytes).value_or (sim::HostPacket {}).payload;
     };
 
     auto before = manager->sentReports().size();
@@ -269,7 +269,7 @@ TEST_F (HidLibraryTest, EntryPointsReachTheDeviceWhenOn)
     std::uint8_t reserved = 9;
     EXPECT_EQ (hid_GetUpdateInfo (&progress, firmware, hardware, &reserved), 1);
     EXPECT_EQ (progress, 0);
-    EXPECT_STREQ (firmware, mic.firmware.c_str());
+    EXPECT_STREQ (firmware, mic.device.config().firmware.c_str());
     EXPECT_EQ (reserved, 0);
 }
 
@@ -293,12 +293,12 @@ TEST (DeviceInfoRecord, FieldsAreCutToFitAndNeverRunIntoEachOther)
 
 TEST_F (HidLibraryTest, ALongDeviceNameIsCutInTheDeviceInfo)
 {
-    TestMicrophone mic (*manager, 0x12E5);
-    mic.name = std::string (60, 'M');
+    ScriptedMic mic (*manager, 0x12E5);
+    mic.device.config().name = std::string (60, 'M');
     bringUp (mic);
 
     DeviceInfo info {};
     ASSERT_EQ (hid_GetDeviceInfo (info), 1);
     EXPECT_EQ (readDeviceInfoField (info.name), std::string (49, 'M'));
-    EXPECT_EQ (readDeviceInfoField (info.model), mic.model);
+    EXPECT_EQ (readDeviceInfoField (info.model), mic.device.config().model);
 }

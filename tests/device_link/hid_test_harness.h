@@ -1,15 +1,16 @@
 #pragma once
-// A virtual message loop and clock for the HID library's tests, and a small
-// device-side peer that speaks the link well enough to bring the library up.
+// A virtual message loop and clock for the HID library's tests, and the shared
+// simulated microphone behind the scripted HID manager.
 
 #include "ScriptedHid.h"
+#include "ScriptedHidSimMic.h"
+#include "SimMic.h"
 #include "device_link/HidTickTimer.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 // Posted calls run in order when drained; timers fire at their virtual due times.
@@ -72,58 +73,22 @@ public:
     double due = 0;
 };
 
-// Link packets as the device builds them.
-std::vector<std::uint8_t> makeLinkPacket (std::uint8_t control, std::uint8_t sequence, std::uint8_t ack,
-                                          std::uint8_t session, const std::vector<std::uint8_t>& payload);
-// The host's data packet (session 0x0B) carrying `vendor`, as a 64-byte report.
-std::vector<std::uint8_t> hostDataReport (std::uint8_t sequence, std::uint8_t ack, const std::vector<std::uint8_t>& vendor);
-
-// One decoded host report.
-struct HostPacket
-{
-    bool detectAnswer = false;
-    bool valid = false;
-    std::uint8_t control = 0, sequence = 0, ack = 0, session = 0;
-    std::vector<std::uint8_t> payload; // between header and payload checksum
-    // Vendor bytes of a data packet (after the 00 01 session identifier).
-    std::vector<std::uint8_t> vendor() const;
-    // Message identifier of a control-session packet.
-    int controlMessage() const;
-};
-HostPacket decodeHostReport (const std::vector<std::uint8_t>& report);
-
-// The device side: answers the start-up, GET_CP, the link request, GET_PARA and
-// SET_ADVANCED the way the microphone does, and sends status on demand.
-class TestMicrophone
+// The shared simulated microphone plugged into the scripted manager, as one
+// object a test can declare.
+class ScriptedMic
 {
 public:
-    TestMicrophone (ScriptedHidManager& manager, int productId);
+    ScriptedMic (ScriptedHidManager& manager, std::uint16_t productId);
 
-    hid::HidDeviceId plugIn();
-    void unplug();
+    sim::SimMic device;
 
-    void sendVendor (const std::vector<std::uint8_t>& vendor);
-    void sendStatus (int battery, int receiver, int transmitter);
-    void sendCharge (std::uint8_t charge);
-    void sendBlock (std::uint8_t command, const std::vector<std::uint8_t>& block22);
-    void sendLinkState (std::uint8_t state);
-    void sendRaw (const std::vector<std::uint8_t>& report);
-
-    bool silent = false;
-    bool peerLinked = true;
-    std::vector<std::uint8_t> block;
-    std::string name = "QD4 Wireless", model = "QD4", serial = "SN0001", firmware = "1.0.3", hardware = "2.1";
-    std::vector<HostPacket> received; // every packet the host sent, in order
-
-    hid::HidDeviceId id = hid::kNoHidDevice;
+    hid::HidDeviceId plugIn() { return link.plugIn(); }
+    void unplug() { link.unplug(); }
+    hid::HidDeviceId id() const { return link.device(); }
+    // A report straight from the device, past the microphone's own framing.
+    void sendRaw (const std::vector<std::uint8_t>& report) { manager.sendInputReport (link.device(), report); }
 
 private:
-    void onHostReport (const std::vector<std::uint8_t>& report);
-    void send (std::uint8_t control, std::uint8_t session, const std::vector<std::uint8_t>& payload);
-    std::vector<std::uint8_t> identificationMessage() const;
-
     ScriptedHidManager& manager;
-    int productId;
-    std::uint8_t sequence = 0x30;
-    std::uint8_t lastHostSequence = 0;
+    ScriptedHidSimMic link;
 };

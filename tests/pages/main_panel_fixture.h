@@ -78,8 +78,7 @@ protected:
         dataHolder.getFile().createDirectory();
         SetAppRootsForTesting (dataHolder.getFile(), resourcesHolder.getFile());
         SetAudioDeviceManagerFactoryForTesting ([] { return std::make_unique<SilentAudioManager>(); });
-        HidLibraryServices services;
-        services.makeManager = [this] { return std::static_pointer_cast<hid::HidManager> (manager); };
+        auto services = MakeMessageLoopHidServices ([this] { return std::static_pointer_cast<hid::HidManager> (manager); });
         services.writeOutput = [] (const char*) {};
         hid_SetServices (services);
     }

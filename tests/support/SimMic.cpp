@@ -1,37 +1,15 @@
 #include "SimMic.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace sim
 {
 namespace
 {
-constexpr std::size_t kReportSize = 64;
-const std::uint8_t kDetect[6] = { 0xFF, 0x55, 0x02, 0x00, 0xEE, 0x10 };
-const std::uint8_t kDetectAnswer[8] = { 0xFF, 0x55, 0x02, 0x00, 0xEE, 0x10, 0x50, 0x43 };
-const std::uint8_t kLinkParameters[16] = { 0x01, 0x7F, 0xFF, 0xFF, 0x03, 0xE8, 0x00, 0x64,
-                                           0x03, 0x01, 0x0A, 0x00, 0x01, 0x0B, 0x02, 0x01 };
-
-std::uint8_t Checksum (const std::uint8_t* b, std::size_t n)
+void AppendText (Bytes& area, std::uint16_t identifier, const std::string& text)
 {
-    std::uint8_t s = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        s = static_cast<std::uint8_t> (s + b[i]);
-    return static_cast<std::uint8_t> (0x100 - s);
-}
-
-bool SumsToZero (const std::uint8_t* b, std::size_t n) { return Checksum (b, n) == 0; }
-
-void AppendParam (std::vector<std::uint8_t>& area, std::uint16_t id, const std::string& text)
-{
-    const std::size_t length = 4 + text.size() + 1;
-    area.push_back (static_cast<std::uint8_t> (length >> 8));
-    area.push_back (static_cast<std::uint8_t> (length & 0xFF));
-    area.push_back (static_cast<std::uint8_t> (id >> 8));
-    area.push_back (static_cast<std::uint8_t> (id & 0xFF));
-    area.insert (area.end(), text.begin(), text.end());
-    area.push_back (0);
+    const auto parameter = IdentificationParameter (identifier, TextWithZero (text));
+    area.insert (area.end(), parameter.begin(), parameter.end());
 }
 } // namespace
 
@@ -82,11 +60,14 @@ void SimMic::tick (int ms)
 
 void SimMic::handlePacket (const std::uint8_t* p, std::size_t n)
 {
-    HostPacket hp;
-    if (n >= 8 && std::memcmp (p, kDetectAnswer, 8) == 0)
+    // Checked as the host would check it; broken packets are ignored.
+    const auto parsed = ParseHostPacket (p, n);
+    if (! parsed)
+        return;
+    const HostPacket& hp = *parsed;
+    m_hostPackets.push_back (hp);
+    if (hp.detectAnswer)
     {
-        hp.detectAnswer = true;
-        m_hostPackets.push_back (hp);
         if (m_faults.silent)
             return;
         if (m_faults.dropFirstCopies > 0)
@@ -97,24 +78,7 @@ void SimMic::handlePacket (const std::uint8_t* p, std::size_t n)
         sendSyn();
         return;
     }
-    // A link packet: checked as the host would check it; broken packets are ignored.
-    if (n < 9 || p[0] != 0xFF || p[1] != 0x5A)
-        return;
-    const std::size_t total = static_cast<std::size_t> ((p[2] << 8) | p[3]);
-    if (total < 9 || total > n || ! SumsToZero (p, 9) || (total > 9 && ! SumsToZero (p + 9, total - 9)))
-        return;
-    hp.control = p[4];
-    hp.sequence = p[5];
-    hp.ack = p[6];
-    hp.session = p[7];
-    if (total > 9)
-    {
-        const std::size_t skip = (hp.session == 0x0B || hp.session == 0x0C) ? 2 : 0;
-        if (total - 10 >= skip)
-            hp.payload.assign (p + 9 + skip, p + total - 1);
-    }
-    m_hostPackets.push_back (hp);
-
+    const std::size_t total = hp.length;
     const std::vector<std::uint8_t> bytes (p, p + total);
     if (m_faults.silent)
         return;
@@ -301,29 +265,21 @@ std::vector<std::uint8_t> SimMic::connectStateReply() const
     return r;
 }
 
-void SimMic::sendDetect()
-{
-    Report r (kReportSize, 0);
-    std::memcpy (r.data(), kDetect, sizeof kDetect);
-    emitReport (std::move (r));
-}
+void SimMic::sendDetect() { emitReport (PadReport (DetectBytes())); }
 
-void SimMic::sendSyn() { sendPacket (0x80, 0, std::vector<std::uint8_t> (kLinkParameters, kLinkParameters + 16)); }
+void SimMic::sendSyn() { sendPacket (0x80, 0, LinkParameters()); }
 
 void SimMic::sendAck (std::uint8_t session) { sendPacket (0x40, session, {}); }
 
 void SimMic::sendIdentification()
 {
-    std::vector<std::uint8_t> area;
-    AppendParam (area, 0, m_config.name);
-    AppendParam (area, 1, m_config.model);
-    AppendParam (area, 3, m_config.serial);
-    AppendParam (area, 4, m_config.firmware);
-    AppendParam (area, 5, m_config.hardware);
-    const std::size_t length = 6 + area.size();
-    std::vector<std::uint8_t> message = { 0x40, 0x40, static_cast<std::uint8_t> (length >> 8),
-                                          static_cast<std::uint8_t> (length & 0xFF), 0x1D, 0x01 };
-    message.insert (message.end(), area.begin(), area.end());
+    Bytes area;
+    AppendText (area, 0, m_config.name);
+    AppendText (area, 1, m_config.model);
+    AppendText (area, 3, m_config.serial);
+    AppendText (area, 4, m_config.firmware);
+    AppendText (area, 5, m_config.hardware);
+    const auto message = IdentificationMessage (area);
     sendPacket (0x40, 0x0A, message);
 }
 
@@ -337,7 +293,7 @@ void SimMic::sendCharge() { sendVendor ({ 0x86, m_config.charge }); }
 
 void SimMic::sendLinkState() { sendVendor (connectStateReply(), 0x0C); }
 
-void SimMic::sendParameterBlock() { sendVendor (blockReply (0x82)); }
+void SimMic::sendParameterBlock (std::uint8_t command) { sendVendor (blockReply (command)); }
 
 void SimMic::setBattery (std::uint16_t battery, std::uint8_t receiver, std::uint8_t transmitter)
 {
@@ -348,36 +304,27 @@ void SimMic::setBattery (std::uint16_t battery, std::uint8_t receiver, std::uint
 
 void SimMic::sendVendor (const std::vector<std::uint8_t>& vendor, std::uint8_t session)
 {
-    std::vector<std::uint8_t> payload = { 0x00, 0x01 };
-    payload.insert (payload.end(), vendor.begin(), vendor.end());
-    sendPacket (0x40, session, payload);
+    sendPacket (0x40, session, VendorPayload (vendor));
 }
 
 void SimMic::sendPacket (std::uint8_t control, std::uint8_t session, const std::vector<std::uint8_t>& payload)
 {
     if (! m_plugged || m_faults.silent)
         return;
-    const std::size_t total = 9 + (payload.empty() ? 0 : payload.size() + 1);
-    std::vector<std::uint8_t> p = { 0xFF, 0x5A, static_cast<std::uint8_t> (total >> 8), static_cast<std::uint8_t> (total & 0xFF),
-                                    control, m_seq, m_hostSeq, session, 0 };
+    auto p = FramePacket (control, m_seq, m_hostSeq, session, payload);
     m_seq = static_cast<std::uint8_t> (m_seq + 1);
     if (m_faults.badLengthNext)
     {
         m_faults.badLengthNext = false;
         p[3] = static_cast<std::uint8_t> (p[3] + 1);
+        p[8] = LinkChecksum (p.data(), 8);
     }
-    p[8] = Checksum (p.data(), 8);
-    if (! payload.empty())
+    if (! payload.empty() && m_faults.badChecksumNext)
     {
-        p.insert (p.end(), payload.begin(), payload.end());
-        p.push_back (Checksum (p.data() + 9, payload.size()));
-        if (m_faults.badChecksumNext)
-        {
-            m_faults.badChecksumNext = false;
-            p.back() = static_cast<std::uint8_t> (p.back() + 1);
-        }
+        m_faults.badChecksumNext = false;
+        p.back() = static_cast<std::uint8_t> (p.back() + 1);
     }
-    if (session == 0x0B || session == 0x0C)
+    if (session == kDataSession || session == kLinkSession)
     {
         m_unacked = p;
         m_unackedSeq = p[5];
@@ -388,16 +335,12 @@ void SimMic::sendPacket (std::uint8_t control, std::uint8_t session, const std::
 
 void SimMic::emitPacket (const std::vector<std::uint8_t>& packet)
 {
-    const std::size_t chunk = m_faults.splitSize > 0 ? static_cast<std::size_t> (m_faults.splitSize) : kReportSize;
-    const bool spans = packet.size() > chunk;
-    for (std::size_t at = 0; at < packet.size(); at += chunk)
+    const bool whole = m_faults.splitSize <= 0;
+    const auto reports = SplitIntoReports (packet, whole ? kReportSize : static_cast<std::size_t> (m_faults.splitSize), whole);
+    for (std::size_t i = 0; i < reports.size(); ++i)
     {
-        Report r (packet.begin() + static_cast<long> (at),
-                  packet.begin() + static_cast<long> (std::min (packet.size(), at + chunk)));
-        if (m_faults.splitSize <= 0)
-            r.resize (kReportSize, 0);
-        emitReport (std::move (r));
-        if (at == 0 && spans && m_faults.detectMidPacket)
+        emitReport (reports[i]);
+        if (i == 0 && reports.size() > 1 && m_faults.detectMidPacket)
         {
             m_faults.detectMidPacket = false;
             sendDetect();

@@ -32,6 +32,7 @@
 //
 // Plain C++17, no JUCE; not thread-safe (one test thread drives it).
 
+#include "DeviceFramer.h"
 #include "device_link/ParaBlocks.h"
 
 #include <cstddef>
@@ -42,18 +43,7 @@
 
 namespace sim
 {
-using Report = std::vector<std::uint8_t>;
-
-// One packet the host sent, as the device decoded it.
-struct HostPacket
-{
-    std::uint8_t control = 0;
-    std::uint8_t sequence = 0;
-    std::uint8_t ack = 0;
-    std::uint8_t session = 0;
-    std::vector<std::uint8_t> payload; // control message, or vendor bytes (after 00 01) for 0x0B/0x0C
-    bool detectAnswer = false;         // the 8-byte detect answer (not a link packet)
-};
+using Report = Bytes;
 
 struct SimMicConfig
 {
@@ -129,10 +119,11 @@ public:
 
     // ---- device-side actions (unrequested reports) ----
     void sendDetect();
-    void sendStatus();         // 81 + battery LE + receiver + transmitter
-    void sendCharge();         // 86 + charge
-    void sendLinkState();      // E7 on session 0x0C
-    void sendParameterBlock(); // 82 16 + block (a device-side change)
+    void sendStatus();    // 81 + battery LE + receiver + transmitter
+    void sendCharge();    // 86 + charge
+    void sendLinkState(); // E7 on session 0x0C
+    // 82 16 + block (a device-side change); 84 repeats it as the echo of a block set.
+    void sendParameterBlock (std::uint8_t command = 0x82);
     void setParameterBlock (const AdvancedPara& block) { m_config.block = block; }
     void setBattery (std::uint16_t battery, std::uint8_t receiver, std::uint8_t transmitter);
     void setCharge (std::uint8_t charge) { m_config.charge = charge; }

@@ -243,10 +243,6 @@ public:
         };
 
         manager = std::make_shared<ScriptedHidManager> (poster);
-        HidLibraryServices services;
-        services.makeManager = [this] { return std::static_pointer_cast<hid::HidManager> (manager); };
-        hid_SetServices (services);
-
         InstallFakeAudioIfAsked (args);
         control = std::make_unique<TestControl> (manager, config);
         PluginHostApp::initialise (commandLine);
@@ -257,6 +253,13 @@ public:
         PluginHostApp::shutdown();
         control.reset();
         manager.reset();
+    }
+
+protected:
+    // The simulated microphone's scripted manager in place of hidraw.
+    HidLibraryServices makeHidServices() override
+    {
+        return MakeMessageLoopHidServices ([this] { return std::static_pointer_cast<hid::HidManager> (manager); });
     }
 
 private:
