@@ -10,29 +10,53 @@ using namespace recorder_test;
 
 namespace
 {
-/** A program started with extra environment, ended by its own handle. */
+/** A program started with the test server's environment. It is ended with SIGTERM, so a
+    JACK server or client can unregister and remove its shared memory; a SIGKILL (the
+    fallback) would leave that behind. */
 struct Program
 {
     bool start (const juce::StringArray& args)
     {
-        juce::StringArray command { "env", "JACK_NO_AUDIO_RESERVATION=1", "JACK_DEFAULT_SERVER=" + serverName() };
-        command.addArray (args);
-        return process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+        // The shell prints its process id, then becomes the program.
+        const auto command = "echo $$; exec env JACK_NO_AUDIO_RESERVATION=1 JACK_DEFAULT_SERVER="
+                             + serverName() + " " + args.joinIntoString (" ");
+
+        if (! process.start (juce::StringArray { "bash", "-c", command },
+                             juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return false;
+
+        char c = 0;
+
+        while (process.readProcessOutput (&c, 1) == 1 && c != '\n')
+            pid << c;
+
+        return pid.isNotEmpty();
     }
 
     static juce::String serverName()
     {
-        static const auto name = "panel-test-" + juce::String::toHexString (juce::Random().nextInt64());
+        static const auto name = "panel-test-" + juce::Uuid().toString();
         return name;
     }
 
-    ~Program()
+    ~Program() { stop(); }
+
+    void stop()
     {
-        if (process.isRunning())
+        if (! process.isRunning())
+            return;
+
+        juce::ChildProcess stopper;
+
+        if (stopper.start ("kill -TERM " + pid))
+            stopper.waitForProcessToFinish (2000);
+
+        if (! process.waitForProcessToFinish (5000))
             process.kill();
     }
 
     juce::ChildProcess process;
+    juce::String pid;
 };
 
 class JackRecording : public ::testing::Test
@@ -47,16 +71,19 @@ protected:
         setenv ("JACK_DEFAULT_SERVER", Program::serverName().toRawUTF8(), 1);
         setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
 
-        server.start ({ "jackd", "--no-realtime", "-n", Program::serverName(), "-d", "dummy", "-r", "48000", "-p",
+        server.start ({ "jackd", "--no-realtime", "-t", "5000", "-n", Program::serverName(), "-d", "dummy", "-r", "48000", "-p",
                         "512", "-C", "2", "-P", "2" });
         Program waiter;
         waiter.start ({ "jack_wait", "-w", "-t", "10" });
         waiter.process.waitForProcessToFinish (15000);
 
         if (! server.process.isRunning() || waiter.process.getExitCode() != 0)
+        {
+            server.stop(); // its output ends only with it
             GTEST_SKIP() << "jackd cannot run here: " << server.process.readAllProcessOutput();
+        }
 
-        ASSERT_TRUE (metronome.start ({ "jack_metro", "-n", "metro QD4", "-b", "120", "-D", "100", "-A", "0.5" }));
+        ASSERT_TRUE (metronome.start ({ "jack_metro", "-n", "'metro QD4'", "-b", "120", "-D", "100", "-A", "0.5" }));
     }
 
     juce::ScopedJuceInitialiser_GUI juce;

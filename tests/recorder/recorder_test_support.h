@@ -65,13 +65,14 @@ private:
     juce::StringArray lines;
 };
 
-/** A fresh folder under the system's temporary folder, removed with its contents. */
+/** A fresh folder under the system's temporary folder, removed with its contents. Its
+    name is unique across processes, since test programs run in parallel. */
 class TempFolder
 {
 public:
     TempFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("recorder-test", "", false))
+                      .getChildFile ("recorder-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }
