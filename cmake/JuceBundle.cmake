@@ -10,7 +10,7 @@ set(PANEL_JUCE_FLAGS
   JUCE_MODAL_LOOPS_PERMITTED=1
   JUCE_WEB_BROWSER=0
   JUCE_USE_CURL=1
-  JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+  JUCE_LOAD_CURL_SYMBOLS_LAZILY=1
   JUCE_USE_MP3AUDIOFORMAT=1
   JUCE_USE_FLAC=1
   JUCE_USE_OGGVORBIS=1
@@ -34,8 +34,11 @@ set(PANEL_JUCE_FLAGS
   $<IF:$<CONFIG:Debug>,DEBUG=1 _DEBUG=1,NDEBUG=1 _NDEBUG=1>)
 
 pkg_check_modules(PANEL_SYSLIBS REQUIRED IMPORTED_TARGET
-  flac vorbis vorbisenc vorbisfile ogg libcurl zlib libpng libjpeg freetype2 fontconfig alsa
+  flac vorbis vorbisenc vorbisfile ogg zlib libpng libjpeg freetype2 fontconfig alsa
   x11 xext xrandr xinerama xcursor)
+# JUCE opens libcurl itself the first time a download starts (JUCE_LOAD_CURL_SYMBOLS_LAZILY),
+# so start-up does not load it and the libraries it pulls in; only its headers are needed.
+pkg_check_modules(PANEL_CURL REQUIRED libcurl)
 
 add_library(juce_bundle STATIC ${CMAKE_CURRENT_LIST_DIR}/juce_bundle_anchor.cpp)
 foreach(module IN LISTS PANEL_JUCE_MODULES)
@@ -44,7 +47,7 @@ foreach(module IN LISTS PANEL_JUCE_MODULES)
 endforeach()
 target_compile_definitions(juce_bundle PUBLIC ${PANEL_JUCE_FLAGS})
 get_target_property(_juce_core_includes juce::juce_core INTERFACE_INCLUDE_DIRECTORIES)
-target_include_directories(juce_bundle SYSTEM PUBLIC ${_juce_core_includes})
+target_include_directories(juce_bundle SYSTEM PUBLIC ${_juce_core_includes} ${PANEL_CURL_INCLUDE_DIRS})
 target_link_libraries(juce_bundle PUBLIC PkgConfig::PANEL_SYSLIBS Threads::Threads ${CMAKE_DL_LIBS} rt)
 # JUCE's own sources are not ours to keep warning-free.
 target_compile_options(juce_bundle PRIVATE -w)

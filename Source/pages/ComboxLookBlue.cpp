@@ -8,10 +8,10 @@ combox_look_blue::~combox_look_blue() = default;
 void combox_look_blue::set_images (const juce::String& normalImage, const juce::String& pressedImage,
                                    const juce::String& unusedImage, const juce::String& disabledImage)
 {
-    normal = look_images::Load (normalImage);
-    pressed = look_images::Load (pressedImage);
-    unused = look_images::Load (unusedImage);
-    disabled = look_images::Load (disabledImage);
+    normal = LoadPicture (normalImage);
+    pressed = LoadPicture (pressedImage);
+    unused = LoadPicture (unusedImage);
+    disabled = LoadPicture (disabledImage);
 }
 
 void combox_look_blue::drawComboBox (juce::Graphics& g, int, int, bool isButtonDown, int, int, int, int, juce::ComboBox& box)

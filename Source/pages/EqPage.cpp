@@ -1,7 +1,7 @@
 #include "pages/EqPage.h"
 #include "pages/HardPanel.h"
 #include "shell/AppEnvironment.h"
-#include "shell/AppPaths.h"
+#include "shell/PictureLoader.h"
 
 namespace
 {
@@ -70,7 +70,7 @@ olvanq_eq3_set::~olvanq_eq3_set()
 
 void olvanq_eq3_set::paint (juce::Graphics& g)
 {
-    const auto background = juce::ImageCache::getFromFile (juce::File (GetUiDir() + "PANEL/eq.jpg"));
+    const auto background = LoadPicture ("PANEL/eq.jpg");
     if (background.isValid())
         g.drawImageAt (background, 0, 0);
 }

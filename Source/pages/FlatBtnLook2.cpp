@@ -8,10 +8,10 @@ flat_btn_look2::~flat_btn_look2() = default;
 void flat_btn_look2::set_images (const juce::String& mouseOverImage, const juce::String& pressedImage,
                                  const juce::String& normalImage, const juce::String& disabledImage)
 {
-    mouseOver = look_images::Load (mouseOverImage);
-    pressed = look_images::Load (pressedImage);
-    normal = look_images::Load (normalImage);
-    disabled = look_images::Load (disabledImage);
+    mouseOver = LoadPicture (mouseOverImage);
+    pressed = LoadPicture (pressedImage);
+    normal = LoadPicture (normalImage);
+    disabled = LoadPicture (disabledImage);
 }
 
 void flat_btn_look2::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,

@@ -5,8 +5,8 @@
 #include "pages/LeftPanel.h"
 #include "shell/AppAlert.h"
 #include "shell/AppEnvironment.h"
-#include "shell/AppPaths.h"
 #include "shell/MyMessage.h"
+#include "shell/PictureLoader.h"
 
 #include <cstdio>
 
@@ -40,9 +40,9 @@ juce::String modelText (const DeviceInfo& info)
 UIPara hard_panel::initial_ui_para()
 {
     UIPara block {};
-    block[17] = 1;
-    block[18] = 1;
-    block[24] = 1;
+    block[ui_para::kLightColour] = 1;
+    block[ui_para::kBreathingColours] = 1;
+    block[ui_para::kTransmitterState] = 1;
     return block;
 }
 
@@ -165,7 +165,7 @@ juce::String hard_panel::battery_level_text (int value)
 
 void hard_panel::paint (juce::Graphics& g)
 {
-    const auto background = juce::ImageCache::getFromFile (juce::File (GetUiDir() + "PANEL/hd.jpg"));
+    const auto background = LoadPicture ("PANEL/hd.jpg");
 
     if (background.isValid())
         g.drawImageAt (background, 0, 0);

@@ -7,7 +7,7 @@ namespace
 // This look joins folder and name with a separator of its own; a doubled one is harmless.
 juce::Image loadWithSeparator (const juce::String& name)
 {
-    return look_images::Load ("/" + name);
+    return LoadPicture ("/" + name);
 }
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "pages/LedPage.h"
 #include "pages/HardPanel.h"
 #include "shell/AppEnvironment.h"
-#include "shell/AppPaths.h"
+#include "shell/PictureLoader.h"
 
 namespace rules = eq_led_rules;
 
@@ -64,7 +64,7 @@ juce::ToggleButton& olvanq_led_set::add_button (std::unique_ptr<juce::ToggleButt
 
 void olvanq_led_set::paint (juce::Graphics& g)
 {
-    const auto background = juce::ImageCache::getFromFile (juce::File (GetUiDir() + "PANEL/led.jpg"));
+    const auto background = LoadPicture ("PANEL/led.jpg");
     if (background.isValid())
         g.drawImageAt (background, 0, 0);
 }

@@ -1,20 +1,22 @@
 // Construction, layout, page switching and enabling of the main panel.
 #include "pages/LeftPanel.h"
+#include "pages/AboutPage.h"
 #include "pages/EqPage.h"
 #include "pages/HardPanel.h"
 #include "pages/LedPage.h"
 #include "pages/PanelRules.h"
+#include "pages/PresetPage.h"
 #include "platform/SettingsLauncher.h"
 #include "recorder/RecordPanel.h"
 #include "shell/AppEnvironment.h"
-#include "shell/AppPaths.h"
 #include "shell/IniStore.h"
+#include "shell/PictureLoader.h"
 
 namespace
 {
 juce::Image picture (const char* relativePath)
 {
-    return juce::ImageCache::getFromFile (juce::File (GetUiDir() + relativePath));
+    return LoadPicture (relativePath);
 }
 
 void fillLook (mode_btn_lookfeel& look, const juce::String& folder)
@@ -142,6 +144,12 @@ left_panel::left_panel()
     ledPage = std::make_unique<olvanq_led_set>();
     ledPage->setBounds (pageArea);
     addChildComponent (*ledPage);
+    presetPage = std::make_unique<olvanq_zdy_set>();
+    presetPage->setBounds (pageArea);
+    addChildComponent (*presetPage);
+    aboutPage = std::make_unique<olvanq_about_set>();
+    aboutPage->setBounds (pageArea);
+    addChildComponent (*aboutPage);
 
     set_controls_enabled (false);
     select_page (static_cast<std::uint8_t> (panel_rules::StartPageFor (ReadSetIniInt ("sset", "mode", 128))));
@@ -203,6 +211,10 @@ juce::Component* left_panel::page_component (int page) const
             return ledPage.get();
         case 3:
             return eqPage.get();
+        case 4:
+            return presetPage.get();
+        case 5:
+            return aboutPage.get();
         default:
             return nullptr;
     }
@@ -217,6 +229,8 @@ void left_panel::select_page (std::uint8_t page)
     recordPage->setVisible (false);
     eqPage->setVisible (false);
     ledPage->setVisible (false);
+    presetPage->setVisible (false);
+    aboutPage->setVisible (false);
     for (auto& button : navButtons)
         button->setToggleState (false, juce::dontSendNotification);
 
@@ -265,6 +279,8 @@ void left_panel::set_controls_enabled (bool enabled)
     hardPanel->setEnabled (enabled);
     recordPage->setEnabled (enabled);
     ledPage->setEnabled (enabled);
+    presetPage->setEnabled (enabled);
+    aboutPage->setEnabled (enabled);
     headStatePic->setVisible (enabled);
 }
 
@@ -275,8 +291,8 @@ panel_rules::ModelClass left_panel::model_class() const
 
 void left_panel::paint (juce::Graphics& g)
 {
-    const auto background = juce::ImageCache::getFromFile (juce::File (GetUiDir() + "PANEL/bk.jpg"));
-    const auto strip = juce::ImageCache::getFromFile (juce::File (GetUiDir() + "PANEL/bk1.jpg"));
+    const auto background = LoadPicture ("PANEL/bk.jpg");
+    const auto strip = LoadPicture ("PANEL/bk1.jpg");
 
     if (background.isValid())
         g.drawImageAt (background, 0, 0);

@@ -14,6 +14,8 @@
 class hard_panel;
 class olvanq_eq3_set;
 class olvanq_led_set;
+class olvanq_zdy_set;
+class olvanq_about_set;
 class record_panel;
 
 /** The window's whole content: the device panel on the left (pictures, status, level
@@ -53,6 +55,8 @@ public:
     juce::ToggleButton& nav_btn (int index) { return *navButtons[(size_t) index]; }
     std::uint8_t get_current_page() const noexcept { return currentPage; }
     juce::Component* page_component (int page) const;
+    olvanq_zdy_set* preset_page() const noexcept { return presetPage.get(); }
+    olvanq_about_set* about_page() const noexcept { return aboutPage.get(); }
 
     enum SwitchButton
     {
@@ -118,6 +122,8 @@ private:
     std::unique_ptr<record_panel> recordPage;
     std::unique_ptr<olvanq_eq3_set> eqPage;
     std::unique_ptr<olvanq_led_set> ledPage;
+    std::unique_ptr<olvanq_zdy_set> presetPage;
+    std::unique_ptr<olvanq_about_set> aboutPage;
 
     // Levels
     std::array<std::unique_ptr<juce::Slider>, 4> levelSliders;

@@ -1,10 +1,12 @@
 // The main panel's device controls: each user change goes through hard_panel's one
 // copy/compare/send rule; a refresh sets every control from the device's block.
+#include "pages/AboutPage.h"
 #include "pages/EqPage.h"
 #include "pages/HardPanel.h"
 #include "pages/LedPage.h"
 #include "pages/LeftPanel.h"
 #include "pages/PanelRules.h"
+#include "pages/PresetPage.h"
 
 #include <cstdio>
 
@@ -304,6 +306,8 @@ void left_panel::refresh_from_ui_para (int withConnect)
     show_receiver_picture (block, false);
 
     eqPage->refresh_from_ui_para();
+    aboutPage->refresh_device_info();
+    presetPage->SyncToggleButtons();
     ledPage->refresh_from_ui_para();
     hard->refresh_from_ui_para();
     mainPair->setEnabled (controlsEnabled && model_class() != panel_rules::rl7Models);

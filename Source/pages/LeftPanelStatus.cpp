@@ -1,7 +1,9 @@
 // The main panel's side of the device life cycle: connecting animation, pictures by
 // model class, battery and wireless state, and the switch of the audio device.
+#include "pages/AboutPage.h"
 #include "pages/HardPanel.h"
 #include "pages/LeftPanel.h"
+#include "pages/PresetPage.h"
 #include "recorder/RecordPanel.h"
 #include "shell/AppEnvironment.h"
 #include "shell/MyMessage.h"
@@ -58,10 +60,12 @@ void left_panel::open_when_device_on()
     {
         show_picture (*statusPic, connectedPicture);
         show_picture (*devicePic, devicePresent);
+        presetPage->SetButtonsEnabled (true);
     }
     else if (modelClass == panel_rules::rl7Models)
     {
         show_picture (*statusPic, rl7Connected);
+        presetPage->SetButtonsEnabled (false);
         const bool linkUp = device()->get_ui_para()[ui_para::kWirelessLink] != 0;
         show_picture (*devicePic, linkUp ? devicePresent : deviceAbsent);
         show_picture (*mainStatePic, linkUp ? mainConnected : mainUnconnect);
@@ -77,6 +81,7 @@ void left_panel::close_when_device_off()
     show_picture (*devicePic, deviceAbsent);
     show_picture (*mainStatePic, mainUnconnect);
     record_panel::stopIfRecording();
+    aboutPage->refresh_device_info();
     stopTimer();
     CloseAudioDevice();
 }
@@ -134,6 +139,9 @@ void left_panel::handleMessage (const juce::Message& message)
         show_transmitter_picture (block);
         show_receiver_picture (block, true);
     }
+
+    // The device's and the peer's identity may have changed with any message.
+    aboutPage->refresh_device_info();
 }
 
 void left_panel::mouseDoubleClick (const juce::MouseEvent& event)

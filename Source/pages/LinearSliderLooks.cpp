@@ -49,18 +49,18 @@ void picture_slider_look::drawLinearSliderBackground (juce::Graphics& g, int, in
     const bool enabled = slider.isEnabled();
     if (track == Track::Layered)
     {
-        look_images::DrawAt (g, look_images::Load (folder + "1.png"), trackOrigin.x, trackOrigin.y);
+        look_images::DrawAt (g, LoadPicture (folder + "1.png"), trackOrigin.x, trackOrigin.y);
         if (enabled)
-            look_images::DrawAt (g, look_images::Load (folder + "2.png"), trackOrigin.x, trackOrigin.y);
+            look_images::DrawAt (g, LoadPicture (folder + "2.png"), trackOrigin.x, trackOrigin.y);
         return;
     }
-    look_images::DrawAt (g, look_images::Load (folder + (enabled ? "2.png" : "1.png")), trackOrigin.x, trackOrigin.y);
+    look_images::DrawAt (g, LoadPicture (folder + (enabled ? "2.png" : "1.png")), trackOrigin.x, trackOrigin.y);
 }
 
 void picture_slider_look::drawLinearSliderThumb (juce::Graphics& g, int, int, int, int, float sliderPos, float, float,
                                                  juce::Slider::SliderStyle, juce::Slider& slider)
 {
-    const auto picture = look_images::Load (folder + ThumbPicture (slider.isEnabled(), slider.isMouseButtonDown(), slider.isMouseOver (true)));
+    const auto picture = LoadPicture (folder + ThumbPicture (slider.isEnabled(), slider.isMouseButtonDown(), slider.isMouseOver (true)));
     const int corner = ThumbCorner (sliderPos, radius);
     if (vertical)
         look_images::DrawAt (g, picture, 0, corner);

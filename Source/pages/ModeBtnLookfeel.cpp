@@ -8,10 +8,10 @@ mode_btn_lookfeel::~mode_btn_lookfeel() = default;
 void mode_btn_lookfeel::set_images (const juce::String& mouseOverImage, const juce::String& onImage,
                                     const juce::String& offImage, const juce::String& disabledImage)
 {
-    mouseOver = look_images::Load (mouseOverImage);
-    on = look_images::Load (onImage);
-    off = look_images::Load (offImage);
-    disabled = look_images::Load (disabledImage);
+    mouseOver = LoadPicture (mouseOverImage);
+    on = LoadPicture (onImage);
+    off = LoadPicture (offImage);
+    disabled = LoadPicture (disabledImage);
 }
 
 void mode_btn_lookfeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,

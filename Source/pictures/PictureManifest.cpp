@@ -1,7 +1,5 @@
 #include "pictures/PictureManifest.h"
 
-#include <cstdlib>
-
 namespace pictures
 {
 namespace
@@ -16,6 +14,30 @@ enum class StateSet
     FlatTile,   // 1 at rest (and disabled), 3 mouse over, 4 pressed; no 2
     ComboBox,   // 1 disabled, 2 at rest, 3 kept but never shown, 4 pressed
 };
+
+struct StateEntry
+{
+    int number;
+    Face face;
+};
+
+// Built by value rather than assigned into an empty vector: GCC 12 at -O3 warns
+// (falsely) about a null memmove inside std::vector's assignment.
+std::vector<StateEntry> StateEntries (StateSet set)
+{
+    switch (set)
+    {
+        case StateSet::ModeButton:
+            return { { 1, Face::Disabled }, { 2, Face::Rest }, { 3, Face::Hover }, { 4, Face::On } };
+        case StateSet::HardSet:
+            return { { 1, Face::Disabled }, { 2, Face::Pressed }, { 3, Face::Rest }, { 4, Face::Hover } };
+        case StateSet::FlatTile:
+            return { { 1, Face::Rest }, { 3, Face::Hover }, { 4, Face::Pressed } };
+        case StateSet::ComboBox:
+            return { { 1, Face::Disabled }, { 2, Face::Rest }, { 3, Face::Hover }, { 4, Face::Pressed } };
+    }
+    return {};
+}
 
 struct Builder
 {
@@ -43,28 +65,7 @@ struct Builder
                  const std::string& en, const std::string& cn, Icon icon = Icon::None, int detail = 0,
                  const std::string& ext = ".png")
     {
-        struct Entry
-        {
-            int number;
-            Face face;
-        };
-        std::vector<Entry> entries;
-        switch (set)
-        {
-            case StateSet::ModeButton:
-                entries = { { 1, Face::Disabled }, { 2, Face::Rest }, { 3, Face::Hover }, { 4, Face::On } };
-                break;
-            case StateSet::HardSet:
-                entries = { { 1, Face::Disabled }, { 2, Face::Pressed }, { 3, Face::Rest }, { 4, Face::Hover } };
-                break;
-            case StateSet::FlatTile:
-                entries = { { 1, Face::Rest }, { 3, Face::Hover }, { 4, Face::Pressed } };
-                break;
-            case StateSet::ComboBox:
-                entries = { { 1, Face::Disabled }, { 2, Face::Rest }, { 3, Face::Hover }, { 4, Face::Pressed } };
-                break;
-        }
-        for (const auto& e : entries)
+        for (const auto& e : StateEntries (set))
             add (folder + std::to_string (e.number) + ext, w, h, kind, e.face, en, cn, icon, detail);
     }
 
@@ -201,50 +202,6 @@ std::vector<PictureSpec> buildList()
     return b.list;
 }
 
-// The JPEG palette: four levels per channel, 64 apart, so a colour moved by compression
-// stays nearest its own entry.
-constexpr int kJpegLevels[4] = { 32, 96, 160, 224 };
-
-// PNG markers keep the red channel out of every JPEG level's tolerance band, so an exact
-// PNG colour can never be mistaken for a compressed JPEG marker.
-const std::vector<int>& pngRedValues()
-{
-    static const std::vector<int> values = [] {
-        std::vector<int> v;
-        for (int r = 0; r < 256; ++r)
-        {
-            bool nearJpegLevel = false;
-            for (int level : kJpegLevels)
-                nearJpegLevel = nearJpegLevel || std::abs (r - level) <= kJpegMarkerTolerance;
-            if (! nearJpegLevel)
-                v.push_back (r);
-        }
-        return v;
-    }();
-    return values;
-}
-
-struct MarkerSlot
-{
-    bool jpeg = false;
-    int ordinal = 0; // among the pictures of the same file type
-};
-
-const std::vector<MarkerSlot>& markerSlots()
-{
-    static const std::vector<MarkerSlot> slots = [] {
-        std::vector<MarkerSlot> s;
-        int jpegCount = 0, pngCount = 0;
-        for (const auto& p : AllPictures())
-        {
-            const bool jpeg = IsJpeg (p);
-            s.push_back ({ jpeg, jpeg ? jpegCount++ : pngCount++ });
-        }
-        return s;
-    }();
-    return slots;
-}
-
 std::string normalise (const std::string& path)
 {
     std::string out;
@@ -280,54 +237,6 @@ bool IsJpeg (const PictureSpec& picture)
 {
     const auto& path = picture.path;
     return path.size() >= 4 && path.compare (path.size() - 4, 4, ".jpg") == 0;
-}
-
-int MarkerSize (const PictureSpec& picture)
-{
-    return IsJpeg (picture) ? kMarkerSizeJpeg : kMarkerSizePng;
-}
-
-Rgb MarkerColour (const PictureSpec& picture, int language)
-{
-    const auto& slot = markerSlots()[static_cast<size_t> (picture.index)];
-    const int n = slot.ordinal * 2 + (language == Chinese ? 0 : 1);
-
-    if (slot.jpeg)
-    {
-        // Spread consecutive pictures over the cube so neighbours differ in every channel.
-        const int code = (n * 37 + 5) % 64;
-        return { static_cast<std::uint8_t> (kJpegLevels[code & 3]),
-                 static_cast<std::uint8_t> (kJpegLevels[(code >> 2) & 3]),
-                 static_cast<std::uint8_t> (kJpegLevels[(code >> 4) & 3]) };
-    }
-
-    const auto& reds = pngRedValues();
-    const int perRow = static_cast<int> (reds.size());
-    return { static_cast<std::uint8_t> (reds[static_cast<size_t> (n % perRow)]),
-             static_cast<std::uint8_t> (16 + (n / perRow) * 19),
-             static_cast<std::uint8_t> ((n * 53 + 90) % 256) };
-}
-
-MarkerMatch FindByMarker (Rgb seen)
-{
-    for (const auto& p : AllPictures())
-        if (! IsJpeg (p))
-            for (int language : { Chinese, English })
-                if (MarkerColour (p, language) == seen)
-                    return { &p, language };
-
-    for (const auto& p : AllPictures())
-        if (IsJpeg (p))
-            for (int language : { Chinese, English })
-            {
-                const auto m = MarkerColour (p, language);
-                if (std::abs (m.r - seen.r) <= kJpegMarkerTolerance
-                    && std::abs (m.g - seen.g) <= kJpegMarkerTolerance
-                    && std::abs (m.b - seen.b) <= kJpegMarkerTolerance)
-                    return { &p, language };
-            }
-
-    return {};
 }
 
 } // namespace pictures

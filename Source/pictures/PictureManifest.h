@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -76,13 +75,6 @@ enum class Icon
     Import
 };
 
-struct Rgb
-{
-    std::uint8_t r = 0, g = 0, b = 0;
-    bool operator== (const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-    bool operator!= (const Rgb& o) const { return ! (*this == o); }
-};
-
 struct PictureSpec
 {
     std::string path; // relative to ui/<language>/, e.g. "PANEL/title1.jpg"
@@ -113,27 +105,5 @@ const std::vector<PictureSpec>& AllPictures();
 const PictureSpec* FindPicture (const std::string& relativePath);
 
 bool IsJpeg (const PictureSpec& picture);
-
-// Markers: every picture carries, at its top-left corner, an opaque square in a colour
-// that names the picture and its language. PNG files keep the colour exactly; JPEG files
-// use a coarse palette whose colours stay apart after compression, and a bigger square
-// so that chroma subsampling leaves its middle intact. Probe at (kMarkerProbe, kMarkerProbe).
-constexpr int kMarkerSizePng = 3;
-constexpr int kMarkerSizeJpeg = 8;
-constexpr int kMarkerProbe = 1;
-constexpr int kJpegMarkerTolerance = 24;
-
-int MarkerSize (const PictureSpec& picture);
-Rgb MarkerColour (const PictureSpec& picture, int language);
-
-struct MarkerMatch
-{
-    const PictureSpec* picture = nullptr;
-    int language = Chinese;
-};
-
-/** The picture whose marker has this colour: an exact PNG marker first, else the JPEG
-    marker within kJpegMarkerTolerance on every channel. picture is null for no match. */
-MarkerMatch FindByMarker (Rgb seen);
 
 } // namespace pictures

@@ -1,12 +1,13 @@
 #include "shell/DialogLookfeel.h"
 #include "shell/AppEnvironment.h"
-#include "shell/AppPaths.h"
+#include "shell/FontFileTypeface.h"
+#include "shell/PictureLoader.h"
 
 namespace
 {
 juce::Image uiImage (const juce::String& relativePath)
 {
-    return juce::ImageCache::getFromFile (juce::File (GetUiDir() + relativePath));
+    return LoadPicture (relativePath);
 }
 } // namespace
 
@@ -61,36 +62,30 @@ juce::String dialog_lookfeel::ChooseDefaultTypefaceName (const juce::StringArray
 juce::Typeface::Ptr dialog_lookfeel::LoadFirstCollectionFace (const juce::StringArray& paths)
 {
     for (const auto& path : paths)
-    {
-        juce::MemoryBlock data;
-
-        if (! juce::File (path).loadFileAsData (data) || data.getSize() == 0)
-            continue;
-
-        auto face = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
-
-        if (face != nullptr && face->getName().isNotEmpty())
+        if (auto face = OpenFirstFaceOfFontFile (juce::File (path)))
             return face;
-    }
 
     return nullptr;
 }
 
 juce::String dialog_lookfeel::chooseDefaultTypeface()
 {
-    const auto named = ChooseDefaultTypefaceName (juce::Font::findAllTypefaceNames());
+    // The collection first: opening its first face reads a few of its tables, where
+    // listing the installed families makes JUCE open every font file there is.
+    collectionFace = LoadFirstCollectionFace ({ "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                                                "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+                                                "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc" });
+    if (collectionFace != nullptr)
+        return collectionFace->getName();
 
+    const auto named = ChooseDefaultTypefaceName (juce::Font::findAllTypefaceNames());
     if (named.isNotEmpty())
     {
         setDefaultSansSerifTypefaceName (named);
         return named;
     }
 
-    collectionFace = LoadFirstCollectionFace ({ "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-                                                "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
-                                                "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc" });
-
-    return collectionFace != nullptr ? collectionFace->getName() : juce::String ("the framework's default face");
+    return "the framework's default face";
 }
 
 juce::Typeface::Ptr dialog_lookfeel::getTypefaceForFont (const juce::Font& font)

@@ -18,17 +18,18 @@ public:
 
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
 
-    /** Makes a face that shows both Latin and Chinese the default: a named family JUCE
-        lists, else the first face of a CJK font collection (JUCE cannot list .ttc files,
-        but can load one from memory). Keeps the framework's face when none is found.
-        Returns a description of the choice for the log. */
+    /** Makes a face that shows both Latin and Chinese the default: the first face of a
+        CJK font collection (JUCE cannot list .ttc files), else a named family JUCE lists.
+        Keeps the framework's face when none is found. Returns a description of the
+        choice for the log. */
     juce::String chooseDefaultTypeface();
 
     /** The first installed family among the ones that show Latin and Chinese, or an empty
         text when none is installed. */
     static juce::String ChooseDefaultTypefaceName (const juce::StringArray& installedFamilies);
 
-    /** The first of these collection files that exists and loads, or null. */
+    /** The first face of the first of these collection files that exists and opens, read
+        from the file as it is needed, or null. */
     static juce::Typeface::Ptr LoadFirstCollectionFace (const juce::StringArray& paths);
 
 private:

@@ -1,5 +1,7 @@
 #include "shell/MainHostWindow.h"
 #include "shell/AppEnvironment.h"
+#include "shell/HostMenus.h"
+#include "shell/InternalPluginFormat.h"
 #include "shell/MainPanel.h"
 
 #include <juce_events/juce_events.h>
@@ -15,13 +17,16 @@ juce::String applicationName()
 }
 } // namespace
 
-MainHostWindow::MainHostWindow (juce::ApplicationProperties* settingsStore)
+MainHostWindow::MainHostWindow (juce::ApplicationProperties* settingsStore, juce::ApplicationCommandManager& commands)
     : DocumentWindow (applicationName(), juce::Colour::fromRGB (211, 211, 211), allButtons, true),
-      settings (settingsStore)
+      settings (settingsStore),
+      commandManager (commands)
 {
     setUsingNativeTitleBar (false);
     // Our title picture leaves room for the buttons at its left end on every platform.
     setTitleBarButtonsRequired (allButtons, true);
+
+    addPluginFormats();
 
     SetWideWindow (0);
     centreWithSize (narrowWidth, windowHeight);
@@ -29,6 +34,8 @@ MainHostWindow::MainHostWindow (juce::ApplicationProperties* settingsStore)
     content = new main_panel();
     setContentOwned (content, false);
     setVisible (true);
+
+    finishPluginHostSetUp();
 
     if (auto* maximise = getMaximiseButton())
     {
@@ -39,6 +46,14 @@ MainHostWindow::MainHostWindow (juce::ApplicationProperties* settingsStore)
 
 MainHostWindow::~MainHostWindow()
 {
+#if JUCE_MAC
+    MenuBarModel::setMacMainMenu (nullptr);
+#endif
+    knownPluginList.removeChangeListener (this);
+    removeKeyListener (commandManager.getKeyMappings());
+    // The command manager outlives the window and must not invoke a deleted target.
+    commandManager.setFirstCommandTarget (nullptr);
+
     if (settings != nullptr)
         if (auto* userSettings = settings->getUserSettings())
             userSettings->setValue ("mainWindowPos", getWindowStateAsString());
@@ -76,3 +91,83 @@ void MainHostWindow::maximiseButtonPressed()
 {
     setMinimised (true);
 }
+
+//==============================================================================
+void MainHostWindow::addPluginFormats()
+{
+    // No plug-in format is compiled in, so the default formats add nothing.
+    formatManager.addDefaultFormats();
+    formatManager.addFormat (new InternalPluginFormat());
+}
+
+void MainHostWindow::finishPluginHostSetUp()
+{
+    for (auto* format : formatManager.getFormats())
+        if (auto* internal = dynamic_cast<InternalPluginFormat*> (format))
+            internal->listInternalTypes (internalTypes);
+
+    if (auto* userSettings = settings != nullptr ? settings->getUserSettings() : nullptr)
+    {
+        if (auto savedList = userSettings->getXmlValue ("pluginList"))
+            knownPluginList.recreateFromXml (*savedList);
+
+        pluginSortMethod = userSettings->getIntValue ("pluginSortMethod", 3);
+    }
+
+    knownPluginList.addChangeListener (this);
+#if JUCE_MAC
+    MenuBarModel::setMacMainMenu (this, nullptr, {});
+#endif
+    commandManager.setFirstCommandTarget (this);
+    // No menu bar shows the commands on Linux, so their keys come to the window instead:
+    // Ctrl+Q quits, the others do nothing.
+    addKeyListener (commandManager.getKeyMappings());
+}
+
+void MainHostWindow::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    menuItemsChanged();
+
+    if (settings == nullptr)
+        return;
+
+    if (auto savedList = knownPluginList.createXml())
+    {
+        if (auto* userSettings = settings->getUserSettings())
+        {
+            userSettings->setValue ("pluginList", savedList.get());
+            // At once, and even when the list came back unchanged from the file.
+            userSettings->save();
+        }
+    }
+}
+
+bool MainHostWindow::isInterestedInFileDrag (const juce::StringArray&) { return true; }
+
+void MainHostWindow::fileDragEnter (const juce::StringArray&, int, int) {}
+
+void MainHostWindow::fileDragMove (const juce::StringArray&, int, int) {}
+
+void MainHostWindow::fileDragExit (const juce::StringArray&) {}
+
+void MainHostWindow::filesDropped (const juce::StringArray&, int, int) {}
+
+juce::StringArray MainHostWindow::getMenuBarNames() { return host_menus::MenuBarNames(); }
+
+juce::PopupMenu MainHostWindow::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
+{
+    return host_menus::MenuForIndex (topLevelMenuIndex, commandManager, { internalTypes, knownPluginList, pluginSortMethod });
+}
+
+void MainHostWindow::menuItemSelected (int, int) {}
+
+juce::ApplicationCommandTarget* MainHostWindow::getNextCommandTarget() { return findFirstTargetParentComponent(); }
+
+void MainHostWindow::getAllCommands (juce::Array<juce::CommandID>& commands) { commands.addArray (host_menus::WindowCommands()); }
+
+void MainHostWindow::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
+{
+    host_menus::FillCommandInfo (commandID, result);
+}
+
+bool MainHostWindow::perform (const InvocationInfo&) { return true; }

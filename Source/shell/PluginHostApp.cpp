@@ -70,11 +70,14 @@ void PluginHostApp::initialise (const juce::String&)
     // Before the window: its device page starts the HID library.
     hid_SetServices (makeHidServices());
 
-    mainWindow = std::make_unique<MainHostWindow> (appProperties.get());
+    mainWindow = std::make_unique<MainHostWindow> (appProperties.get(), commandManager);
     mainWindow->setResizable (false, false);
     mainWindow->setTitleBarHeight (MainHostWindow::titleBarHeight);
 
+    // The application's commands (the framework's quit) first, then the window's.
     commandManager.registerAllCommandsForTarget (this);
+    commandManager.registerAllCommandsForTarget (mainWindow.get());
+    mainWindow->menuItemsChanged();
 
     // A logout or kill asks the panel to quit like the close button does, so the window
     // state and settings are kept.

@@ -2,6 +2,9 @@
 // start-up, device reports, parameter blocks and the end of a session.
 #include "hid_library_fixture.h"
 
+#include <ostream>
+#include <sstream>
+
 namespace
 {
 struct StartupCase
@@ -9,6 +12,8 @@ struct StartupCase
     int productId;
     std::vector<int> statuses;
 };
+
+void PrintTo (const StartupCase& c, std::ostream* os) { *os << "product 0x" << std::hex << std::uppercase << c.productId; }
 
 class HidStartupTest : public HidLibraryTest, public ::testing::WithParamInterface<StartupCase>
 {
@@ -51,7 +56,12 @@ TEST_P (HidStartupTest, PlugInReachesOnWithTheStatusesInOrder)
 
 INSTANTIATE_TEST_SUITE_P (BothProducts, HidStartupTest,
                           ::testing::Values (StartupCase { 0x12E5, { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA } },
-                                             StartupCase { 0x12ED, { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_PEER_INFO, HID_STATUS_LINK_STATE, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA } }));
+                                             StartupCase { 0x12ED, { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_PEER_INFO, HID_STATUS_LINK_STATE, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA } }),
+                          [] (const auto& testInfo) {
+                              std::ostringstream name;
+                              name << "Product" << std::hex << std::uppercase << testInfo.param.productId;
+                              return name.str();
+                          });
 
 TEST_F (HidLibraryTest, TimerRunsAt10MsFromConnectionThen100UntilTheFirstBlock)
 {

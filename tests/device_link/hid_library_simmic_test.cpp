@@ -1,6 +1,7 @@
 // End to end: the HID library, the scripted backend and the simulated microphone.
 #include "hid_library_fixture.h"
 
+#include "MessageDrain.h"
 #include "ScriptedHidSimMic.h"
 
 #include <juce_events/juce_events.h>
@@ -152,8 +153,7 @@ TEST (HidLibraryOnJuce, ComesOnWithTheMessageLoopsTimerAndPostedCalls)
     hid_Init();
     EXPECT_TRUE (codes.empty());
 
-    for (int i = 0; i < 100 && codes.size() < 4; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (DispatchUntil ([&] { return codes.size() >= kOnWired.size(); }));
 
     EXPECT_EQ (codes, kOnWired);
     EXPECT_TRUE (allOnMessageThread);
@@ -162,7 +162,7 @@ TEST (HidLibraryOnJuce, ComesOnWithTheMessageLoopsTimerAndPostedCalls)
 
     hid_Close();
     EXPECT_EQ (hid_GetReader(), nullptr);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (DrainMessages());
     hid_SetStatusCallback ({});
     hid_SetServices ({});
     mfi_SetLogSink ({});

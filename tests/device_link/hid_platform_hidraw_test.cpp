@@ -1,6 +1,7 @@
 // The hidraw node wrapper on JUCE's event loop. A SOCK_SEQPACKET socket pair
 // stands in for the node: like hidraw it keeps report boundaries, cuts a long
 // message to the reader's buffer and hangs up when the other side goes away.
+#include "MessageDrain.h"
 #include "platform/HidrawDevice.h"
 #include "platform/HidrawUdevManager.h"
 
@@ -46,8 +47,6 @@ protected:
         ASSERT_EQ (::send (peer, bytes.data(), bytes.size(), 0), static_cast<ssize_t> (length));
     }
 
-    void spin (int ms = 30) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
-
     juce::ScopedJuceInitialiser_GUI juce;
     std::unique_ptr<HidrawDevice> device;
     int peer = -1;
@@ -66,7 +65,8 @@ TEST_F (HidrawDeviceTest, DeliversEachReportOnTheMessageThreadCutTo128Bytes)
     peerSends (5, 1);
     peerSends (64, 10);
     peerSends (200, 0);
-    spin();
+    EXPECT_TRUE (DispatchUntil ([&] { return reports.size() >= 3; }));
+    EXPECT_TRUE (DrainMessages());
 
     ASSERT_EQ (reports.size(), 3u);
     EXPECT_EQ (reports[0], (std::vector<std::uint8_t> { 1, 2, 3, 4, 5 }));
@@ -85,14 +85,14 @@ TEST_F (HidrawDeviceTest, HangUpStopsReadingAndReportsGoneOnce)
     peerSends (3, 7);
     ::close (peer);
     peer = -1;
-    spin();
+    EXPECT_TRUE (DispatchUntil ([&] { return goneCount > 0; }));
 
     EXPECT_EQ (reports.size(), 1u);
     EXPECT_EQ (goneCount, 1);
     EXPECT_FALSE (device->isReading());
 
     // The hung-up descriptor is off the loop: more turns neither spin on it nor report again.
-    spin();
+    EXPECT_TRUE (DrainMessages());
     EXPECT_EQ (goneCount, 1);
 }
 
@@ -104,7 +104,8 @@ TEST_F (HidrawDeviceTest, TheReportCallbackMayDestroyTheDevice)
 
     peerSends (4, 1);
     peerSends (4, 9);
-    spin();
+    EXPECT_TRUE (DispatchUntil ([&] { return ! reports.empty(); }));
+    EXPECT_TRUE (DrainMessages());
 
     EXPECT_EQ (reports.size(), 1u);
     EXPECT_EQ (device, nullptr);
@@ -117,7 +118,7 @@ TEST_F (HidrawDeviceTest, StoppedDeviceDeliversNothing)
                           [&] { ++goneCount; });
     device->stopReading();
     peerSends (4, 1);
-    spin();
+    EXPECT_TRUE (DrainMessages());
     EXPECT_TRUE (reports.empty());
 }
 
@@ -175,7 +176,7 @@ TEST (HidrawUdevManager, OpensAndClosesWithoutDevices)
 
     EXPECT_EQ (manager.open (HidOpenOption::none), kHidSuccess);
     EXPECT_TRUE (manager.isOpen());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (DrainMessages());
     EXPECT_EQ (added, 0);
     EXPECT_EQ (manager.openDevice (42, HidOpenOption::exclusive, {}), kHidErrorNoDevice);
     EXPECT_EQ (manager.setReport (42, HidReportType::output, 0, nullptr, 0), kHidErrorNoDevice);

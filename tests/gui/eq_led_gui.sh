@@ -22,7 +22,8 @@ block_now() { # the 22 settable bytes the panel holds
 device_sends() { # block, name, value
   mark
   send "PARA $1"
-  wait_state "$2" "$3"
+  sync_panel || fail "no SYNC answer after a device block"
+  check "device block shows $2=$3" test "$(field "$(state)" "$2")" = "$3"
   current="$1"
 }
 
@@ -56,18 +57,11 @@ bright_slider_x=$((page_x + 190)) bright_slider_y=$((page_y + 198))
 bright_value_x() { echo $((bright_slider_x + 6 + ($1 * 432 + 3) / 7)); }
 bright_thumb_x() { echo $((bright_slider_x + $1 * 432 / 7)); }
 
-# Shows a page by its navigation button (1 recorder ... 3 EQ); the page change is
-# checked, and a click lost while the window settles is repeated.
+# Shows a page by its navigation button (1 recorder ... 3 EQ); the page change is checked.
 show_page() { # navigation index
-  local try
-  for try in 1 2 3; do
-    click_at $nav_x "$(nav_y "$1")"
-    park_mouse
-    sleep 0.3
-    [ "$(field "$(state)" page)" = "$1" ] && return 0
-    echo "note: navigation click $try to page $1 lost"
-  done
-  fail "navigation to page $1"
+  click "$((nav_x - CONTENT_X))" "$(($(nav_y "$1") - CONTENT_Y))"
+  sync_panel || fail "no SYNC answer after navigation to page $1"
+  check "navigation to page $1" test "$(field "$(state)" page)" = "$1"
 }
 
 # ---------------------------------------------------------------- English, no device
@@ -202,12 +196,12 @@ click_sends "Chinese light mode Breath" "$(($(mode_x 2) + 37))" "$((mode_y + 37)
 shot led-zh
 shows led-zh "Chinese lit Breath" "RGBLight/Breath/4.png" "$(mode_x 2)" "$mode_y"
 
-# The same picture of the other language carries another marker.
-pixel() { convert "$(shot_file "$1")" -format "%[pixel:p{$2,$3}]" info:; }
-check "EQ pictures differ by language" test "$(pixel eq-zh $(($(preset_x 1) + 1)) $(($(preset_y 1) + 1)))" != \
-  "$(pixel eq-en $(($(preset_x 1) + 1)) $(($(preset_y 1) + 1)))"
-check "light pictures differ by language" test "$(pixel led-zh $(($(mode_x 0) + 1)) $((mode_y + 1)))" != \
-  "$(pixel led-en $(($(mode_x 0) + 1)) $((mode_y + 1)))"
+# The same control shows another picture in the other language (its caption).
+region() { convert "$(shot_file "$1")" -crop "$4x$5+$2+$3" +repage rgb:- | md5sum; } # shot, x, y, w, h
+check "EQ pictures differ by language" test "$(region eq-zh "$(preset_x 1)" "$(preset_y 1)" 82 26)" != \
+  "$(region eq-en "$(preset_x 1)" "$(preset_y 1)" 82 26)"
+check "light pictures differ by language" test "$(region led-zh "$(mode_x 0)" "$mode_y" 74 74)" != \
+  "$(region led-en "$(mode_x 0)" "$mode_y" 74 74)"
 
 quit_run Chinese
 gui_finish "EQ and light page"

@@ -43,29 +43,53 @@ launch() {
 }
 
 # find_window <xdotool search options...>: the first visible window that matches,
-# waiting up to 10 s for it to be mapped.
-find_window() { timeout 10 xdotool search --sync --onlyvisible "$@" 2>/dev/null | head -n 1; }
+# asking the X server every 20 ms for up to 10 s until one is mapped.
+find_window() {
+  local deadline=$((SECONDS + 10)) found
+  while [ $SECONDS -le $deadline ]; do
+    found="$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1)"
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.02
+  done
+  return 1
+}
 window_named() { find_window --name "^$1\$"; }
 
 geometry_of() { # window id -> "x,y wxh"
   xdotool getwindowgeometry "$1" | awk '/Position/ {p=$2} /Geometry/ {g=$2} END {print p " " g}'
 }
 
-# A window is mapped before the panel has moved it to the centre; clicks need it there.
-wait_window_in_place() { # window id
-  local _
-  for _ in $(seq 50); do
-    [[ "$(geometry_of "$1")" == "$WINDOW_X,$WINDOW_Y "* ]] && return 0
-    sleep 0.1
+# wait_geometry <window> <pattern>: up to 10 s for the X server to report the window's
+# "x,y wxh" matching the pattern.
+wait_geometry() {
+  local deadline=$((SECONDS + 10))
+  until [[ "$(geometry_of "$1")" == $2 ]]; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.02
   done
-  return 1
+}
+
+# A window is mapped before the panel has moved it to the centre; clicks need it there.
+wait_window_in_place() { wait_geometry "$1" "$WINDOW_X,$WINDOW_Y *"; } # window id
+
+# wait_idle <pid>: up to 30 s for the program's main thread to be found asleep (waiting
+# for events) five times in a row, 20 ms apart: everything it was given has been done.
+# The real panel has no SYNC; this tells a busy start-up from one that is ready for input.
+wait_idle() {
+  local deadline=$((SECONDS + 30)) asleep=0 state
+  while [ $asleep -lt 5 ]; do
+    [ $SECONDS -ge $deadline ] && return 1
+    state="$(sed 's/.*) //' "/proc/$1/task/$1/stat" 2>/dev/null | cut -d' ' -f1)" || return 1
+    if [ "$state" = S ]; then asleep=$((asleep + 1)); else asleep=0; fi
+    sleep 0.02
+  done
 }
 
 wait_for_exit() { # pid, seconds
   local deadline=$((SECONDS + $2))
   while kill -0 "$1" 2>/dev/null; do
     [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.1
+    sleep 0.02
   done
   return 0
 }
@@ -88,18 +112,52 @@ gui_stop() {
   if [ -n "${panel_input_open:-}" ]; then exec 7>&-; panel_input_open=""; fi
 }
 
-click_in_window() { # window, x, y
-  xdotool mousemove --window "$1" "$2" "$3" click 1
-  sleep 0.5
-}
+# click_in_window <window> <x> <y>: a click there, then the pointer leaves. The move away
+# is an X event after the click: JUCE reads the X connection when it becomes readable, so
+# a click that reached the panel's event queue early would otherwise wait for the next one.
+click_in_window() { xdotool mousemove --window "$1" "$2" "$3" click 1 mousemove 5 5; }
 
-click_at() { xdotool mousemove "$1" "$2" click 1; } # screen x, y
 # The pointer leaves the window, so that no picture shows its mouse-over state.
 park_mouse() { xdotool mousemove 5 5; }
+# click_at <screen x> <y>: a click there, then the pointer leaves (in one xdotool run, for
+# the reason given at click_in_window).
+click_at() { xdotool mousemove "$1" "$2" click 1 mousemove 5 5; }
 
-# shot <name>: the whole screen to <artefacts>/<name>.png, with the pointer out of the way.
-shot() { park_mouse; sleep 0.3; import -window root "$(shot_file "$1")"; }
+# shot <name>: the whole screen to <artefacts>/<name>.png, with the pointer out of the way,
+# once the panel has drawn everything asked of it: the test build says so by answering
+# SYNC; any other panel is taken when two captures in a row are the same (up to 5 s).
+shot() {
+  park_mouse
+  if [ -n "${panel_input_open:-}" ]; then
+    sync_panel || fail "no SYNC answer before shot $1"
+    import -window root "$(shot_file "$1")"
+  else
+    wait_idle "$panel_pid" || fail "panel still busy before shot $1"
+    shot_settled "$1"
+  fi
+}
 shot_file() { echo "$ARTEFACTS/$1.png"; }
+
+screen_sum() { xwd -root -silent | md5sum; }
+shot_settled() { # name
+  local now previous deadline=$((SECONDS + 5))
+  previous="$(screen_sum)"
+  while now="$(screen_sum)" && [ "$now" != "$previous" ]; do
+    [ $SECONDS -ge $deadline ] && { fail "screen still changing for shot $1"; return 1; }
+    previous="$now"
+  done
+  import -window root "$(shot_file "$1")"
+}
+
+# shot_until <name> <seconds> <command...>: shots until the command succeeds on the last
+# one (a picture that shows only for a while, e.g. an animation); false at the deadline.
+shot_until() {
+  local name="$1" deadline=$((SECONDS + $2)); shift 2
+  park_mouse
+  until import -window root "$(shot_file "$name")" && "$@"; do
+    [ $SECONDS -ge $deadline ] && return 1
+  done
+}
 
 # gui_finish [what]: stops the panel and ends the script with the verdict; on failure the
 # tail of every run's output, without the X and device chatter and state lines.
@@ -127,6 +185,7 @@ gui_start() {
   runs=$((${runs:-0} + 1))
   out="$work/run-$runs.log"
   seen=0
+  syncs=0
   launch "$work/in" "$language" "$out" "$PANEL_TEST_BUILD" "$@"
   exec 7>"$work/in"
   panel_input_open=1
@@ -135,10 +194,24 @@ gui_start() {
   local win; win="$(find_window --pid "$panel_pid")"
   [ -n "$win" ] || { fail "test build shows no window"; return 1; }
   wait_window_in_place "$win" || { fail "test build window not at $WINDOW_X,$WINDOW_Y"; return 1; }
-  sleep 0.5
+  # The panel has seen the window in its place and painted it.
+  sync_panel || { fail "test build does not answer SYNC"; return 1; }
 }
 
 send() { echo "$*" >&7; }
+
+# sync_panel [seconds]: returns once the test build has handled everything sent before
+# (and what that set off on the simulated device) and the X server shows the result: the
+# build answers each SYNC line with one of its own. Up to 10 s.
+sync_panel() {
+  local deadline=$((SECONDS + ${1:-10}))
+  syncs=$((syncs + 1))
+  send SYNC
+  until [ "$(grep -a -c '^SYNC$' "$out")" -ge "$syncs" ]; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.01
+  done
+}
 
 # Lines seen so far; wait_for looks only at lines after the last mark.
 mark() { seen=$(wc -l <"$out"); }
@@ -149,7 +222,7 @@ wait_for() {
   while [ $SECONDS -le $deadline ]; do
     line=$(tail -n +"$(( ${seen:-0} + 1 ))" "$out" | grep -a -m 1 -E "$1")
     if [ -n "$line" ]; then mark; return 0; fi
-    sleep 0.05
+    sleep 0.01
   done
   return 1
 }
@@ -174,7 +247,7 @@ wait_state() { # name, value: up to 5 s for the state to show it
   local deadline=$((SECONDS + 5))
   until [ "$(field "$(state)" "$1")" = "$2" ]; do
     [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.05
+    sleep 0.02
   done
 }
 
@@ -188,10 +261,7 @@ expect_state() { # what, name=value ...
 }
 
 # click <x> <y> in left_panel coordinates, then the pointer leaves the window.
-click() {
-  click_at $((CONTENT_X + $1)) $((CONTENT_Y + $2))
-  park_mouse
-}
+click() { click_at $((CONTENT_X + $1)) $((CONTENT_Y + $2)); }
 
 # Picture markers sit one pixel inside a picture's top-left corner.
 # picture_on_screen <shot> <x> <y>: the picture whose corner is at that screen point
@@ -221,7 +291,8 @@ expect_send() {
 }
 
 expect_no_send() {
-  if wait_for '^SEND ' 1; then fail "$1 sent ${line}"; else ok "$1 sends nothing"; fi
+  sync_panel || fail "$1: no SYNC answer"
+  if wait_for '^SEND ' 0; then fail "$1 sent ${line}"; else ok "$1 sends nothing"; fi
 }
 
 # click_sends <what> <screen x> <y> <block>: the click sends exactly that one block; it
@@ -235,7 +306,7 @@ click_sends() {
     return 1
   fi
   local sent="${line#SEND }"
-  sleep 0.15
+  sync_panel || fail "$1: no SYNC answer"
   [ "$(count_since "$before" '^SEND ')" -eq 1 ] || fail "$1: more than one block sent"
   if [ "$sent" = "$4" ]; then ok "$1 sends $4"; else fail "$1 sent $sent instead of $4"; fi
   current="$4"
@@ -244,6 +315,6 @@ click_sends() {
 click_sends_nothing() { # what, screen x, y
   mark
   click_at "$2" "$3"
-  sleep 0.6
+  sync_panel || fail "$1: no SYNC answer"
   check "$1 sends nothing" sent_nothing_since_mark
 }

@@ -8,7 +8,8 @@ PANEL_TEST_BUILD="$1"; PICTURE_PROBE="$2"; ARTEFACTS="$3"
 . "$(dirname "$0")/gui_lib.sh"
 gui_setup
 
-gui_start en_US.UTF-8 --latency 250
+# A slow device at first, so the connecting animation stays up long enough to be seen.
+gui_start en_US.UTF-8 --latency 1000
 shot 01-not-connected
 check "status shows not connected" test "$(picture_at 01-not-connected 20 226)" = "PANEL/noconnect.png"
 check "device picture shows no device" test "$(picture_at 01-not-connected 36 35)" = "PANEL/qd4off.png"
@@ -17,14 +18,14 @@ check "mode page shown with its button lit" test "$(picture_at 01-not-connected 
 
 send PLUG
 wait_for '^####open_when_device_connect' 5 || fail "no connection"
-sleep 0.2
-shot 02-connecting
-check "status shows the connecting animation" bash -c "[[ '$(picture_at 02-connecting 20 226)' == PANEL/connecting* ]]"
-wait_for '^####open_when_device_on\(1\)' 15 || fail "device never came on"
+# The slowed device is still answering: SYNC would wait for it, so the screen is watched
+# until the animation shows.
+connecting_shown() { [[ "$(picture_at 02-connecting 20 226)" == PANEL/connecting* ]]; }
+check "status shows the connecting animation" shot_until 02-connecting 10 connecting_shown
 # From here on the device answers at once, as a real one does.
 send LATENCY 0
+wait_for '^####open_when_device_on\(1\)' 15 || fail "device never came on"
 send BATT 395 1 1
-sleep 0.8
 shot 03-on
 check "status shows connected" test "$(picture_at 03-on 20 226)" = "PANEL/connect.png"
 check "device picture shows the microphone" test "$(picture_at 03-on 36 35)" = "PANEL/qd4.png"
@@ -82,13 +83,12 @@ wait_for '^ENV 2$' 3 || fail "receiver pairing sent no environment command"
 # A change made on the device moves the panel's controls.
 para="00${last_send:2:4}07${last_send:8}"
 send PARA "$para"
-sleep 0.6
+sync_panel || fail "no SYNC answer after the device change"
 line="$(state)" || fail "no state"
 check "device change moves slider 1 to 7" bash -c "[[ '$line' == *'levels=7,'* && '$line' == *'labels=87%,'* ]]"
 
 send UNPLUG
 wait_for '^####close_when_device_off' 5 || fail "unplug not seen"
-sleep 0.4
 shot 05-unplugged
 check "status back to not connected" test "$(picture_at 05-unplugged 20 226)" = "PANEL/noconnect.png"
 check "mute buttons disabled again" test "$(picture_at 05-unplugged 247 304)" = "laba/1.png"
@@ -97,7 +97,7 @@ check "controls disabled after unplug" bash -c "[[ '$line' == *' enabled=0 '* ]]
 
 # The recording page's button; the number is remembered across a restart.
 click 95 337
-sleep 0.3
+sync_panel || fail "no SYNC answer after the page click"
 gui_stop
 check "set.ini keeps page 1" grep -q $'mode=1\r' "$XDG_DATA_HOME/com.olvanq.panel/setting/set.ini"
 gui_start en_US.UTF-8

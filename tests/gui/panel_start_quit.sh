@@ -12,12 +12,16 @@ start_panel() { # language, log name
   launch /dev/null "$1" "$work/$2.log" "$panel"
 }
 
+# The panel in its place and done starting: ready for a click or a signal.
+wait_ready() { # window
+  wait_window_in_place "$1" && wait_idle "$panel_pid"
+}
+
 # English start: window, size and place, first-run files.
 start_panel en_US.UTF-8 en
 win="$(window_named olvanqPanel)"
 check "English window appears as olvanqPanel" test -n "$win"
-check "narrow window 1008x600 centred" test "$(geometry_of "$win")" = "456,240 1008x600"
-sleep 0.5
+check "narrow window 1008x600 centred" wait_geometry "$win" "456,240 1008x600"
 shot start-en-narrow
 set_ini="$XDG_DATA_HOME/com.olvanq.panel/setting/set.ini"
 check "set.ini copied on first start with CR LF line ends" \
@@ -25,11 +29,12 @@ check "set.ini copied on first start with CR LF line ends" \
 check "wav and sound folders created" test -d "$XDG_DATA_HOME/com.olvanq.panel/wav" -a -d "$XDG_DATA_HOME/com.olvanq.panel/sound/qden"
 
 # The wide switch sits in the second title-bar slot, at the left end.
+check "English panel ready" wait_ready "$win"
 click_in_window "$win" 50 18
-check "wide switch gives 1390x600 centred" test "$(geometry_of "$win")" = "265,240 1390x600"
+check "wide switch gives 1390x600 centred" wait_geometry "$win" "265,240 1390x600"
 shot start-en-wide
 click_in_window "$win" 50 18
-check "second press gives 1008x600 centred again" test "$(geometry_of "$win")" = "456,240 1008x600"
+check "second press gives 1008x600 centred again" wait_geometry "$win" "456,240 1008x600"
 
 # A second start ends at once and leaves the first running.
 LANG=en_US.UTF-8 timeout 10 "$panel" >"$work/second.log" 2>&1
@@ -37,10 +42,11 @@ check "second start exits 0" test $? -eq 0
 check "first panel still running" kill -0 "$panel_pid"
 
 # The close button (first slot) quits at once, leaks nothing, stores the window state.
+wait_idle "$panel_pid"
 click_in_window "$win" 20 18
 check "close button quits within 2 s" wait_for_exit "$panel_pid" 2
-wait "$panel_pid"
-check "exit status 0 after close" test $? -eq 0
+gui_stop
+check "exit status 0 after close" test "$panel_status" -eq 0
 check "nothing leaked" leaks_nothing "$work/en.log"
 check "mainWindowPos stored" grep -q 'name="mainWindowPos" val="456 240 1008 600' "$settings"
 
@@ -49,12 +55,12 @@ rm -f "$settings"
 start_panel zh_CN.UTF-8 zh
 win="$(window_named "$(printf '\xe6\xac\xa7\xe6\xa2\xb5\xe5\x85\x8b\xe6\x8e\xa7\xe5\x88\xb6\xe9\x9d\xa2\xe6\x9d\xbf')")"
 check "Chinese window appears under the Chinese name" test -n "$win"
-sleep 0.5
 shot start-zh-narrow
+check "Chinese panel ready" wait_ready "$win"
 kill -INT "$panel_pid"
 check "SIGINT quits within 2 s" wait_for_exit "$panel_pid" 2
-wait "$panel_pid"
-check "exit status 0 after SIGINT" test $? -eq 0
+gui_stop
+check "exit status 0 after SIGINT" test "$panel_status" -eq 0
 check "mainWindowPos stored after SIGINT" grep -q 'mainWindowPos' "$settings"
 check "nothing leaked (zh)" leaks_nothing "$work/zh.log"
 
@@ -63,10 +69,11 @@ rm -f "$settings"
 start_panel en_US.UTF-8 term
 win="$(window_named olvanqPanel)"
 check "panel up again" test -n "$win"
+check "panel ready again" wait_ready "$win"
 kill -TERM "$panel_pid"
 check "SIGTERM quits within 2 s" wait_for_exit "$panel_pid" 2
-wait "$panel_pid"
-check "exit status 0 after SIGTERM" test $? -eq 0
+gui_stop
+check "exit status 0 after SIGTERM" test "$panel_status" -eq 0
 check "mainWindowPos stored after SIGTERM" grep -q 'mainWindowPos' "$settings"
 
 gui_finish "panel start/quit"

@@ -1,5 +1,5 @@
 // Which picture each button look shows in each state, drawn for real and identified by
-// the marker the picture carries.
+// the picture's own pixels.
 #include "looks_test_support.h"
 
 #include "pages/ComboxLookBlue.h"

@@ -1,5 +1,5 @@
 // Slider looks: the thumb picture by state, and where the thumb sits at the values that
-// matter, found by the thumb picture's marker in a real slider's painting.
+// matter, found by the thumb picture's own pixels in a real slider's painting.
 #include "looks_test_support.h"
 
 #include "pages/LinearSliderLooks.h"
@@ -8,31 +8,17 @@
 
 namespace
 {
-struct Found
-{
-    std::string picture;
-    juce::Point<int> corner;
-};
+using picture_match::Found;
 
-/** Every marker of a picture in the folder, with the corner it was drawn at: scanning
-    row by row, the first pixel of a marker is its top-left corner. */
-std::vector<Found> picturesIn (const juce::Image& image, const std::string& folder)
+/** The pictures of the folder, in the test's language, drawn in the image, each with the
+    corner it was drawn at. A track counts as shown under its thumb. */
+std::vector<Found> picturesIn (const juce::Image& image, const std::string& folder, int language)
 {
-    std::vector<Found> found;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            const auto c = image.getPixelAt (x, y);
-            if (c.getAlpha() != 255)
-                continue;
-            const auto match = pictures::FindByMarker ({ c.getRed(), c.getGreen(), c.getBlue() });
-            if (match.picture == nullptr || match.picture->path.rfind (folder, 0) != 0)
-                continue;
-            const bool seenAlready = std::any_of (found.begin(), found.end(), [&] (const Found& f) { return f.picture == match.picture->path; });
-            if (! seenAlready)
-                found.push_back ({ match.picture->path, { x, y } });
-        }
-    return found;
+    std::vector<picture_match::Candidate> candidates;
+    for (const auto& c : LooksTest::Candidates (language))
+        if (c.path.rfind (folder, 0) == 0)
+            candidates.push_back (c);
+    return picture_match::FindAll (image, candidates, 0.35);
 }
 
 juce::Image paint (juce::Slider& slider)
@@ -92,8 +78,8 @@ TEST_P (SliderLooks, ThumbSitsOneRadiusBeforeThePositionAtTheEndsAndBetween)
         for (const auto& [value, corner] : c.corners)
         {
             slider->setValue (value, juce::dontSendNotification);
-            const auto found = picturesIn (paint (*slider), c.folder);
-            const auto thumb = std::find_if (found.begin(), found.end(), [&] (const Found& f) { return f.picture == std::string (c.folder) + "th2.png"; });
+            const auto found = picturesIn (paint (*slider), c.folder, GetParam());
+            const auto thumb = std::find_if (found.begin(), found.end(), [&] (const Found& f) { return f.path == std::string (c.folder) + "th2.png"; });
             ASSERT_NE (thumb, found.end()) << c.name << " at " << value;
             const juce::Point<int> expected = c.vertical ? juce::Point<int> (0, corner) : juce::Point<int> (corner, 0);
             EXPECT_EQ (thumb->corner, expected) << c.name << " at " << value;
@@ -111,10 +97,10 @@ TEST_P (SliderLooks, TrackIsStaticAndFollowsTheEnabledState)
         // A value whose thumb leaves the track's corner free.
         slider->setValue (c.vertical ? 0.0 : c.maximum, juce::dontSendNotification);
 
-        auto found = picturesIn (paint (*slider), c.folder);
+        auto found = picturesIn (paint (*slider), c.folder, GetParam());
         const auto at = [&] (const std::string& file) -> const Found* {
             for (const auto& f : found)
-                if (f.picture == std::string (c.folder) + file)
+                if (f.path == std::string (c.folder) + file)
                     return &f;
             return nullptr;
         };
@@ -124,7 +110,7 @@ TEST_P (SliderLooks, TrackIsStaticAndFollowsTheEnabledState)
         EXPECT_EQ (at ("1.png"), nullptr) << c.name;
 
         slider->setEnabled (false);
-        found = picturesIn (paint (*slider), c.folder);
+        found = picturesIn (paint (*slider), c.folder, GetParam());
         ASSERT_NE (at ("1.png"), nullptr) << c.name;
         EXPECT_EQ (at ("1.png")->corner, c.track) << c.name;
         EXPECT_EQ (at ("2.png"), nullptr) << c.name;

@@ -2,6 +2,7 @@
 
 // A main panel built headless, its HID library on a scripted manager with no device,
 // and the entry points that reach the device replaced by recorders.
+#include "MessageDrain.h"
 #include "ScriptedHid.h"
 #include "device_link/HardApi.h"
 #include "device_link/HidLibrary.h"
@@ -113,7 +114,7 @@ protected:
         settle();
     }
 
-    static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (30); }
+    static void settle() { EXPECT_TRUE (DrainMessages()); }
 
     /** Plugs in a device with this model and block and waits until the panel is on. */
     void connect (const std::string& model, const UIPara& block)

@@ -1,6 +1,9 @@
 #include "main_panel_fixture.h"
 #include "pages/PanelRules.h"
 
+#include <ostream>
+#include <string>
+
 namespace
 {
 TEST (PanelRules, StoredPageAtStart)
@@ -81,6 +84,19 @@ struct StoredPageCase
     int written;
 };
 
+void PrintTo (const StoredPageCase& c, std::ostream* os) { *os << "stored " << (c.stored == nullptr ? "nothing" : c.stored); }
+
+/** "NoFile", or the stored text with its minus sign spelt out: "Stored3", "StoredMinus1". */
+std::string StoredPageName (const ::testing::TestParamInfo<StoredPageCase>& info)
+{
+    if (info.param.stored == nullptr)
+        return "NoFile";
+    std::string name = "Stored";
+    for (const char* c = info.param.stored; *c != 0; ++c)
+        name += *c == '-' ? std::string ("Minus") : std::string (1, *c);
+    return name;
+}
+
 class StoredPage : public MainPanelTest, public ::testing::WithParamInterface<StoredPageCase>
 {};
 
@@ -101,7 +117,8 @@ TEST_P (StoredPage, ShowsAndRewritesThePage)
     EXPECT_EQ (ReadIniInt ("sset", "mode", 999, setIni), GetParam().written);
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, StoredPage, ::testing::Values (StoredPageCase { nullptr, 128, 0, 128 }, StoredPageCase { "3", 3, 3, 3 }, StoredPageCase { "1", 1, 1, 1 }, StoredPageCase { "0", 0, -1, 0 }, StoredPageCase { "7", 128, 0, 128 }, StoredPageCase { "-1", 128, 0, 128 }, StoredPageCase { "131", 128, 0, 128 }, StoredPageCase { "abc", 0, -1, 0 }));
+INSTANTIATE_TEST_SUITE_P (Cases, StoredPage, ::testing::Values (StoredPageCase { nullptr, 128, 0, 128 }, StoredPageCase { "3", 3, 3, 3 }, StoredPageCase { "1", 1, 1, 1 }, StoredPageCase { "0", 0, -1, 0 }, StoredPageCase { "7", 128, 0, 128 }, StoredPageCase { "-1", 128, 0, 128 }, StoredPageCase { "131", 128, 0, 128 }, StoredPageCase { "abc", 0, -1, 0 }),
+                          StoredPageName);
 
 TEST_F (MainPanelTest, NavigationKeepsThePreviousPageInTheModeNumber)
 {
@@ -331,6 +348,8 @@ struct RefreshCase
     int litDenoise; // -1: switch off
     int litDucking; // -1: switch off
 };
+
+void PrintTo (const RefreshCase& c, std::ostream* os) { *os << c.name; }
 
 class Refresh : public MainPanelTest, public ::testing::WithParamInterface<RefreshCase>
 {};

@@ -1,23 +1,15 @@
-// Every picture the panel asks for is drawn in both languages, at its size, and carries
-// the marker that names it.
+// Every picture the panel asks for is drawn in both languages and at its size.
 #include "pictures/PictureManifest.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 
 namespace
 {
 const juce::File builtUi { PANEL_BUILT_UI_DIR };
-
-pictures::Rgb probe (const juce::Image& image)
-{
-    const auto c = image.getPixelAt (pictures::kMarkerProbe, pictures::kMarkerProbe);
-    return { c.getRed(), c.getGreen(), c.getBlue() };
-}
 
 // The names the pages, the pad, the recorder and the title bar pass when they load
 // pictures, written out here from the controls' tables rather than from the list, so a
@@ -211,39 +203,7 @@ TEST (PictureList, SizesFitTheControls)
     }
 }
 
-TEST (PictureList, MarkersNameOnePictureInOneLanguage)
-{
-    std::set<std::tuple<int, int, int>> colours;
-    for (const auto& p : pictures::AllPictures())
-        for (int language : { pictures::Chinese, pictures::English })
-        {
-            const auto m = pictures::MarkerColour (p, language);
-            EXPECT_TRUE (colours.insert ({ m.r, m.g, m.b }).second) << p.path;
-            const auto found = pictures::FindByMarker (m);
-            ASSERT_NE (found.picture, nullptr) << p.path;
-            EXPECT_EQ (found.picture->path, p.path);
-            EXPECT_EQ (found.language, language);
-        }
-
-    // JPEG markers must survive compression: any two differ by more than twice the tolerance.
-    std::vector<pictures::Rgb> jpegMarkers;
-    for (const auto& p : pictures::AllPictures())
-        if (pictures::IsJpeg (p))
-            for (int language : { pictures::Chinese, pictures::English })
-                jpegMarkers.push_back (pictures::MarkerColour (p, language));
-    for (size_t i = 0; i < jpegMarkers.size(); ++i)
-        for (size_t j = i + 1; j < jpegMarkers.size(); ++j)
-        {
-            const auto& a = jpegMarkers[i];
-            const auto& b = jpegMarkers[j];
-            const int spread = std::max ({ std::abs (a.r - b.r), std::abs (a.g - b.g), std::abs (a.b - b.b) });
-            EXPECT_GT (spread, 2 * pictures::kJpegMarkerTolerance);
-        }
-
-    EXPECT_EQ (pictures::FindByMarker ({ 128, 128, 128 }).picture, nullptr);
-}
-
-TEST (BuiltPictures, EveryPictureExistsInBothLanguagesAtItsSizeWithItsMarker)
+TEST (BuiltPictures, EveryPictureExistsInBothLanguagesAtItsSize)
 {
     for (int language : { pictures::Chinese, pictures::English })
     {
@@ -255,11 +215,6 @@ TEST (BuiltPictures, EveryPictureExistsInBothLanguagesAtItsSizeWithItsMarker)
             ASSERT_TRUE (image.isValid()) << file.getFullPathName();
             EXPECT_EQ (image.getWidth(), p.width) << p.path;
             EXPECT_EQ (image.getHeight(), p.height) << p.path;
-
-            const auto found = pictures::FindByMarker (probe (image));
-            ASSERT_NE (found.picture, nullptr) << p.path;
-            EXPECT_EQ (found.picture->path, p.path);
-            EXPECT_EQ (found.language, language) << p.path;
         }
     }
 }

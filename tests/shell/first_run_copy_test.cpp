@@ -4,6 +4,10 @@
 #include "shell/IniStore.h"
 #include "shell_test_support.h"
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 namespace
 {
 class FirstRunCopyTest : public ::testing::Test
@@ -73,6 +77,18 @@ struct RestoreCase
     const char* restoredFile;
 };
 
+void PrintTo (const RestoreCase& c, std::ostream* os) { *os << c.removed << " removed"; }
+
+/** The removed path in letters, digits and underscores: "setting_set_ini". */
+std::string RestoreName (const ::testing::TestParamInfo<RestoreCase>& info)
+{
+    std::string name = info.param.removed;
+    for (auto& c : name)
+        if (! std::isalnum (static_cast<unsigned char> (c)))
+            c = '_';
+    return name;
+}
+
 class FirstRunRestore : public FirstRunCopyTest, public ::testing::WithParamInterface<RestoreCase>
 {};
 
@@ -93,7 +109,8 @@ TEST_P (FirstRunRestore, RestoresOnlyWhatIsMissing)
     EXPECT_EQ (data.getChildFile ("sound/qdcn/mine.mp3").loadFileAsString(), "user-sound");
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, FirstRunRestore, ::testing::Values (RestoreCase { "setting/set.ini", "copy file2", "setting/set.ini" }, RestoreCase { "setting/hotkey_en.xml", "copy file3", "setting/hotkey_en.xml" }, RestoreCase { "sound/qden", "copy dir en", "sound/qden/laugh.mp3" }));
+INSTANTIATE_TEST_SUITE_P (Cases, FirstRunRestore, ::testing::Values (RestoreCase { "setting/set.ini", "copy file2", "setting/set.ini" }, RestoreCase { "setting/hotkey_en.xml", "copy file3", "setting/hotkey_en.xml" }, RestoreCase { "sound/qden", "copy dir en", "sound/qden/laugh.mp3" }),
+                          RestoreName);
 
 TEST_F (FirstRunCopyTest, WholeSoundFolderRestoredWithoutALogLine)
 {

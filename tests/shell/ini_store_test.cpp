@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace
 {
 struct TempFolder
@@ -34,6 +36,8 @@ struct ReadCase
     const char* key;
     const char* expected; // nullptr: the default
 };
+
+void PrintTo (const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class IniReadTable : public ::testing::TestWithParam<ReadCase>
 {};
@@ -87,6 +91,8 @@ struct WriteCase
     const char* value;
     std::string after;
 };
+
+void PrintTo (const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class IniWriteTable : public ::testing::TestWithParam<WriteCase>
 {};

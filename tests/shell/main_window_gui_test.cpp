@@ -22,6 +22,7 @@ protected:
     TempFolder temp;
     dialog_lookfeel look;
     juce::ApplicationProperties properties;
+    juce::ApplicationCommandManager commands;
 
     void SetUp() override
     {
@@ -39,9 +40,9 @@ protected:
         ResetEnvironmentForTesting();
     }
 
-    static std::unique_ptr<MainHostWindow> makeWindow (juce::ApplicationProperties* store)
+    std::unique_ptr<MainHostWindow> makeWindow (juce::ApplicationProperties* store)
     {
-        auto window = std::make_unique<MainHostWindow> (store);
+        auto window = std::make_unique<MainHostWindow> (store, commands);
         window->setResizable (false, false);
         window->setTitleBarHeight (MainHostWindow::titleBarHeight);
         return window;

@@ -1,3 +1,4 @@
+#include "MessageDrain.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
 #include "shell/DialogLookfeel.h"
@@ -25,7 +26,7 @@ public:
 
 void runMessageLoopBriefly()
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (DrainMessages());
 }
 
 TEST (MyMessage, DeliveredLaterInOrderAndOtherMessagesIgnored)
@@ -64,7 +65,6 @@ protected:
 
     void TearDown() override
     {
-        juce::ImageCache::releaseUnusedImages();
         SetAppRootsForTesting ({}, {});
         ResetEnvironmentForTesting();
     }
@@ -93,10 +93,11 @@ protected:
 
 TEST_F (TitleBarTest, PictureFollowsLanguageAndWidth)
 {
-    // PNG bytes under the .jpg names: the image cache reads pictures by content.
-    writePicture ("ui/qdcn/PANEL/title1.jpg", juce::Colours::red, 40, 34);
-    writePicture ("ui/qdcn/PANEL/title.jpg", juce::Colours::green, 40, 34);
-    writePicture ("ui/qden/PANEL/title1.jpg", juce::Colours::blue, 40, 34);
+    // PNG bytes under the .jpg names, at the sizes the picture list gives: pictures are
+    // read by content.
+    writePicture ("ui/qdcn/PANEL/title1.jpg", juce::Colours::red, 1008, 34);
+    writePicture ("ui/qdcn/PANEL/title.jpg", juce::Colours::green, 1390, 34);
+    writePicture ("ui/qden/PANEL/title1.jpg", juce::Colours::blue, 1008, 34);
 
     SetLanguage (0);
     SetWideWindow (0);

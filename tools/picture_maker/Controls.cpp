@@ -358,6 +358,16 @@ void drawThumb (juce::Graphics& g, const PictureSpec& p)
     g.fillEllipse (knob);
     g.setColour (ring);
     g.drawEllipse (knob.reduced (ringWidth / 2 - 0.5f), ringWidth);
+
+    // The light's brightness knob has a lit centre; the others a grip across their travel.
+    const auto mark = p.face == Face::Disabled ? ring : fill.contrasting (0.45f);
+    g.setColour (mark);
+    if (p.path.rfind ("volBIGsliser/", 0) == 0)
+        g.fillEllipse (knob.getCentreX() - 1.5f, knob.getCentreY() - 1.5f, 3.0f, 3.0f);
+    else if (p.detail == 1)
+        g.fillRect (knob.getX() + 3.0f, knob.getCentreY() - 0.5f, 4.0f, 1.0f);
+    else
+        g.fillRect (knob.getCentreX() - 0.5f, knob.getY() + 3.0f, 1.0f, 4.0f);
 }
 
 void drawComboFace (juce::Graphics& g, const PictureSpec& p)

@@ -66,12 +66,6 @@ juce::Image renderPicture (const pictures::PictureSpec& p, int language)
                 drawTileFace (g, p);
                 break;
         }
-
-        // The marker goes on last so nothing covers it.
-        const auto m = pictures::MarkerColour (p, language);
-        const int size = pictures::MarkerSize (p);
-        g.setColour (juce::Colour (m.r, m.g, m.b));
-        g.fillRect (0, 0, size, size);
     }
     return image;
 }

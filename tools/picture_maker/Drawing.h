@@ -25,5 +25,5 @@ void drawPanelBackground (juce::Graphics&, const pictures::PictureSpec&, int lan
 void drawStripBackground (juce::Graphics&, const pictures::PictureSpec&, int language);
 void drawPageBackground (juce::Graphics&, const pictures::PictureSpec&, int language);
 
-/** Draws the picture with its marker; the image has the size the manifest gives. */
+/** Draws the picture; the image has the size the manifest gives. */
 juce::Image renderPicture (const pictures::PictureSpec&, int language);

@@ -1,5 +1,7 @@
 #include "Style.h"
 
+#include <cmath>
+
 namespace style
 {
 namespace
@@ -63,6 +65,28 @@ juce::Font captionFont (float height)
     return latinName().isEmpty() ? juce::Font (height) : juce::Font (latinName(), height, juce::Font::plain);
 }
 
+namespace
+{
+// JUCE sizes a font by its ascent plus descent, which is more than the em the glyphs are
+// drawn to, by a different amount in each face. Captions keep at least 12 px to the em
+// for Chinese and 11 px for Latin, below which strokes run together.
+constexpr float minCjkEm = 12.0f;
+constexpr float minLatinEm = 11.0f;
+
+float cjkHeight (float height)
+{
+    // An ideograph is one em wide.
+    static const float emPerHeight = juce::Font (cjkName(), 100.0f, juce::Font::plain).getStringWidthFloat (juce::String::charToString (0x4e2d)) / 100.0f;
+    return emPerHeight > 0.0f ? juce::jmax (height, minCjkEm / emPerHeight) : height;
+}
+
+float latinHeight (float height)
+{
+    // The Latin faces chosen here have an em of about 0.86 of their height.
+    return juce::jmax (height, std::ceil (minLatinEm / 0.86f));
+}
+} // namespace
+
 juce::AttributedString captionText (const juce::String& text, float height, juce::Colour colour)
 {
     // The CJK face carries no Latin letters and JUCE draws no glyph from another face,
@@ -72,7 +96,7 @@ juce::AttributedString captionText (const juce::String& text, float height, juce
     bool runIsCjk = false;
     const auto flush = [&] {
         if (run.isNotEmpty())
-            out.append (run, runIsCjk ? juce::Font (cjkName(), height, juce::Font::plain) : captionFont (height), colour);
+            out.append (run, runIsCjk ? juce::Font (cjkName(), cjkHeight (height), juce::Font::plain) : captionFont (latinHeight (height)), colour);
         run.clear();
     };
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)

@@ -1,6 +1,8 @@
 // Draws every picture of the panel into <ui folder>/qdcn and <ui folder>/qden.
 //   picture_maker <ui folder>
 //   picture_maker --contact-sheet <ui folder> <qdcn|qden> <sheet.png>
+//   picture_maker --icon <size> <icon.png>
+#include "AppIcon.h"
 #include "ContactSheet.h"
 #include "Drawing.h"
 #include "Style.h"
@@ -79,10 +81,16 @@ int main (int argc, char* argv[])
         const auto languageDir = argumentFile (argv[2]).getChildFile (argv[3]);
         return writeImage (makeContactSheet (languageDir), argumentFile (argv[4]), false) ? 0 : 1;
     }
+    if (argc == 4 && juce::String (argv[1]) == "--icon")
+    {
+        const int size = juce::String (argv[2]).getIntValue();
+        return size > 0 && writeImage (drawAppIcon (size), argumentFile (argv[3]), false) ? 0 : 1;
+    }
     if (argc == 2)
         return drawAll (argumentFile (argv[1]));
 
     std::cerr << "usage: picture_maker <ui folder>\n"
-                 "       picture_maker --contact-sheet <ui folder> <qdcn|qden> <sheet.png>\n";
+                 "       picture_maker --contact-sheet <ui folder> <qdcn|qden> <sheet.png>\n"
+                 "       picture_maker --icon <size> <icon.png>\n";
     return 2;
 }

@@ -7,27 +7,44 @@
 //   LINK <0|1>           the wireless link goes down or up
 //   STATE                prints the panel's control state (see printState)
 //   LATENCY <ms>         delays every later report from the device by this much
+//   SYNC                 answered by a line "SYNC" once the panel has caught up (see SyncPoint)
 //   QUIT                 asks the application to quit
-// and reads standard output: "SEND <44 hex>" for each block the microphone receives,
-// "ENV <n>" for each environment command, "READY" once the window is up.
+//   MENUS, COMMANDS      print the window's menu model and the command table (see
+//                        MenuModelDump.h), closed by "MENUS END" or "COMMANDS END"
+// and reads standard output: "SEND <44 hex>" the moment the microphone receives a block,
+// "ENV <n>" the moment it receives an environment command, "EFFECT <request> <payload hex>" for each
+// effect part it acknowledges (28 reverb, 29 echo, 2A microphone), "READY" once the
+// window is up. STATE is followed by one "PRESET <id> <text>" line per item of the
+// preset box and eight "ABOUT <L1..L4|R1..R4> <text>" lines (see presetPagesState).
 // Options: --model <text> (the model the device reports), --latency <ms> (delay of
-// every report from the device, to watch the connecting animation).
+// every report from the device, to watch the connecting animation), --preset-servers
+// <URL1>,<URL2> (the preset download's first and second server, e.g.
+// http://127.0.0.1:8000, in place of the shipped ones).
 // The recording page's commands and options are listed in RecorderCommands.h.
+#include "MenuModelDump.h"
 #include "RecorderCommands.h"
 #include "ScriptedHid.h"
 #include "ScriptedHidSimMic.h"
 #include "SimMic.h"
 #include "device_link/HidLibrary.h"
+#include "pages/AboutPage.h"
 #include "pages/EqPage.h"
 #include "pages/HardPanel.h"
 #include "pages/LedPage.h"
 #include "pages/LeftPanel.h"
+#include "pages/PresetPage.h"
 #include "shell/MainHostWindow.h"
 #include "shell/MainPanel.h"
 #include "shell/PluginHostApp.h"
 
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
 #include <cstdio>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -53,23 +70,210 @@ left_panel* findLeftPanel()
     return nullptr;
 }
 
+/** What the simulated device has posted to the message thread and not yet delivered:
+    its answers (through the message queue) and, with LATENCY, its delayed reports (through
+    timers). A SYNC waits for this to come to nothing. */
+struct DeviceWork
+{
+    int pending = 0;
+    std::function<void()> onIdle;
+
+    std::function<void()> track (std::function<void()> work)
+    {
+        ++pending;
+        return [this, work = std::move (work)] {
+            work();
+            if (--pending == 0 && onIdle)
+                onIdle();
+        };
+    }
+};
+
+DeviceWork deviceWork;
+
+/** The descriptor of the connection to the X server among those JUCE's loop watches, or -1. */
+int FindXConnection()
+{
+    for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+    {
+        sockaddr_un peer {};
+        socklen_t length = sizeof (peer);
+        if (::getpeername (fd, reinterpret_cast<sockaddr*> (&peer), &length) != 0 || peer.sun_family != AF_UNIX)
+            continue;
+        // Abstract socket names start with a zero byte.
+        const char* name = peer.sun_path[0] == 0 ? peer.sun_path + 1 : peer.sun_path;
+        if (std::strstr (name, ".X11-unix/") != nullptr)
+            return fd;
+    }
+    return -1;
+}
+
+/** JUCE 7.0.5 hands X events over only when the X connection becomes readable, but while
+    a paint is in flight it also reads the connection to look for the paint's completion:
+    a click that arrives then waits in Xlib's queue until some later event comes in. Each
+    v-blank, JUCE's X handler is given a turn, so that such a click is handled at once. */
+void HandleQueuedXEvents()
+{
+    static const int xConnection = FindXConnection();
+    if (xConnection >= 0)
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (xConnection);
+}
+
+/** Answers SYNC once the panel has caught up with everything asked of it before:
+    1. every message queued before the SYNC has been handled, and whatever those queued in
+       turn: JUCE's queue handles all it holds in one pass, and a byte written to a private
+       pipe from inside that pass is read only after the pass has ended;
+    2. the simulated device has delivered every report it holds back (LATENCY > 0 delays
+       them through timers); after the last, step 1 runs again;
+    3. the window shows the result: a round trip to the X server makes it finish earlier
+       paints, JUCE paints what is left dirty at the window's next v-blank, and a second
+       round trip at the v-blank after that makes the server draw it.
+    The panel's own timers (animations, the HID library's retries) are not waited for. */
+class SyncPoint
+{
+public:
+    SyncPoint()
+    {
+        [[maybe_unused]] const auto made = ::pipe (drainPipe);
+        jassert (made == 0);
+        juce::LinuxEventLoop::registerFdCallback (drainPipe[0], [this] (int fd) { drained (fd); });
+        deviceWork.onIdle = [this] {
+            if (stage == Stage::device)
+                drain();
+        };
+    }
+
+    ~SyncPoint()
+    {
+        deviceWork.onIdle = nullptr;
+        juce::LinuxEventLoop::unregisterFdCallback (drainPipe[0]);
+        ::close (drainPipe[0]);
+        ::close (drainPipe[1]);
+    }
+
+    /** Paints are waited for on this window's v-blank; without a window, SYNC covers the
+        first two steps only. */
+    void watchWindow (juce::Component* window)
+    {
+        if (window == nullptr)
+            vBlank = {};
+        else
+            vBlank = juce::VBlankAttachment (window, [this] { frame(); });
+    }
+
+    void request()
+    {
+        ++requested;
+        if (stage == Stage::idle)
+            start();
+    }
+
+private:
+    enum class Stage
+    {
+        idle,
+        queue,
+        device,
+        paint
+    };
+
+    void start()
+    {
+        answering = std::exchange (requested, 0);
+        drain();
+    }
+
+    void drain()
+    {
+        stage = Stage::queue;
+        juce::MessageManager::callAsync ([fd = drainPipe[1]] {
+            const char byte = 1;
+            [[maybe_unused]] const auto written = ::write (fd, &byte, 1);
+        });
+    }
+
+    void drained (int fd)
+    {
+        char byte;
+        [[maybe_unused]] const auto got = ::read (fd, &byte, 1);
+
+        if (deviceWork.pending > 0)
+        {
+            stage = Stage::device;
+            return;
+        }
+
+        if (vBlank.isEmpty())
+            return answer();
+
+        roundTrip();
+        stage = Stage::paint;
+        framesLeft = 2;
+    }
+
+    void frame()
+    {
+        HandleQueuedXEvents();
+        if (stage != Stage::paint || --framesLeft > 0)
+            return;
+        roundTrip();
+        answer();
+    }
+
+    /** Asks the X server where the pointer is: its reply comes after every request sent
+        before has been carried out. */
+    static void roundTrip() { juce::ignoreUnused (juce::Desktop::getMousePosition()); }
+
+    void answer()
+    {
+        stage = Stage::idle;
+        for (; answering > 0; --answering)
+            emit ("SYNC");
+        if (requested > 0)
+            start();
+    }
+
+    int drainPipe[2] {};
+    Stage stage = Stage::idle;
+    int requested = 0, answering = 0, framesLeft = 0;
+    juce::VBlankAttachment vBlank;
+};
+
 /** Reads commands from standard input on the message thread and reports what the
     microphone receives. */
-class TestControl : private juce::Timer
+class TestControl
 {
 public:
     TestControl (std::shared_ptr<ScriptedHidManager> managerToUse, sim::SimMicConfig config)
         : manager (std::move (managerToUse)), mic (config), bridge (*manager, mic)
     {
+        // The bridge hands what the host writes to the microphone; what it made of it is
+        // reported right after.
+        manager->onHostReport = [this, toMic = manager->onHostReport] (hid::HidDeviceId device, const ScriptedHidManager::SentReport& report) {
+            toMic (device, report);
+            reportReceived();
+        };
         juce::LinuxEventLoop::registerFdCallback (STDIN_FILENO, [this] (int fd) { readInput (fd); });
-        startTimer (20);
     }
 
-    ~TestControl() override
+    ~TestControl()
     {
-        stopTimer();
-        juce::LinuxEventLoop::unregisterFdCallback (STDIN_FILENO);
+        if (inputOpen)
+            juce::LinuxEventLoop::unregisterFdCallback (STDIN_FILENO);
     }
+
+    /** Once the application has made its window: READY, and paints to wait for. */
+    void windowMade()
+    {
+        auto* panel = findLeftPanel();
+        if (panel == nullptr)
+            return;
+        sync.watchWindow (panel->getTopLevelComponent());
+        emit ("READY");
+    }
+
+    /** Before the window goes. */
+    void windowClosing() { sync.watchWindow (nullptr); }
 
 private:
     void readInput (int fd)
@@ -79,6 +283,8 @@ private:
 
         if (n <= 0)
         {
+            // The end of the input, or an error that would repeat: stop listening, once.
+            inputOpen = false;
             juce::LinuxEventLoop::unregisterFdCallback (STDIN_FILENO);
             return;
         }
@@ -126,10 +332,32 @@ private:
             reportLatencyMs = words[1].getIntValue();
         else if (command == "STATE")
             printState();
+        else if (command == "SYNC")
+            sync.request();
         else if (command == "QUIT")
             juce::JUCEApplication::getInstance()->systemRequestedQuit();
+        else if (command == "MENUS" || command == "COMMANDS")
+            printMenuModel (command);
         else
             RunRecorderCommand (words, findLeftPanel(), emit);
+    }
+
+    // The menus exist only as a model on Linux; these lines let a script compare them.
+    static void printMenuModel (const juce::String& command)
+    {
+        if (command == "MENUS")
+        {
+            for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+                if (auto* window = dynamic_cast<MainHostWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+                    for (const auto& line : MenuLines (*window))
+                        emit (line);
+        }
+        else
+        {
+            for (const auto& line : CommandLines (getAppCommandManager()))
+                emit (line);
+        }
+        emit (command + " END");
     }
 
     void printState()
@@ -152,7 +380,38 @@ private:
               + " page=" + juce::String (panel->get_current_page())
               + " connection=" + juce::String (panel->get_hard_panel()->get_connection_state())
               + " block=" + hex (block.data(), block.size())
-              + devicePagesState (*panel));
+              + devicePagesState (*panel) + presetPagesState (*panel));
+        presetPagesLines (*panel);
+    }
+
+    /** The preset and about pages: the box's selected id, item count and enabled state,
+        the pages' enabled and visible states. */
+    static juce::String presetPagesState (left_panel& panel)
+    {
+        auto* presets = panel.preset_page();
+        auto* about = panel.about_page();
+        if (presets == nullptr || about == nullptr)
+            return {};
+        auto& box = presets->preset_box();
+        return " presetitems=" + juce::String (box.getNumItems()) + " presetid=" + juce::String (box.getSelectedId())
+               + " preseton=" + juce::String (box.isEnabled() ? 1 : 0) + "," + juce::String (presets->refresh_btn().isEnabled() ? 1 : 0)
+               + "," + juce::String (presets->save_btn().isEnabled() ? 1 : 0)
+               + " presetpage=" + juce::String (presets->isEnabled() ? 1 : 0) + "," + juce::String (presets->isVisible() ? 1 : 0)
+               + " aboutpage=" + juce::String (about->isEnabled() ? 1 : 0) + "," + juce::String (about->isVisible() ? 1 : 0);
+    }
+
+    /** Texts may hold blanks, so each gets a line of its own after the STATE line. */
+    static void presetPagesLines (left_panel& panel)
+    {
+        auto* presets = panel.preset_page();
+        auto* about = panel.about_page();
+        if (presets == nullptr || about == nullptr)
+            return;
+        auto& box = presets->preset_box();
+        for (int i = 0; i < box.getNumItems(); ++i)
+            emit ("PRESET " + juce::String (box.getItemId (i)) + " " + box.getItemText (i));
+        for (int i = 0; i < 8; ++i)
+            emit ("ABOUT " + juce::String (i < 4 ? "L" : "R") + juce::String (i % 4 + 1) + " " + about->info_label (i / 4, i % 4).getText());
     }
 
     /** The EQ and light pages: levels and labels, the lit preset (-1 none), the lit light
@@ -189,36 +448,50 @@ private:
                + " ledpage=" + juce::String (led->isEnabled() ? 1 : 0) + "," + juce::String (led->isVisible() ? 1 : 0);
     }
 
-    void timerCallback() override
+    void reportReceived()
     {
-        mic.tick (20);
-
         if (mic.advancedCount() != advancedSeen)
         {
             advancedSeen = mic.advancedCount();
             emit ("SEND " + hex (mic.lastAdvanced().data(), mic.lastAdvanced().size()));
         }
 
+        reportEffectParts();
+
         if (mic.environment() != environmentSeen)
         {
             environmentSeen = mic.environment();
             emit ("ENV " + juce::String (environmentSeen));
         }
+    }
 
-        if (! readySent && findLeftPanel() != nullptr)
+    /** One EFFECT line per effect part acknowledged since the last tick, in arrival order. */
+    void reportEffectParts()
+    {
+        const auto& order = mic.effectPartOrder();
+        for (; effectsSeen < order.size(); ++effectsSeen)
         {
-            readySent = true;
-            emit ("READY");
+            const auto request = order[effectsSeen];
+            juce::String payload;
+            if (request == 0x28)
+                payload = hex (mic.lastReb().data(), mic.lastReb().size());
+            else if (request == 0x29)
+                payload = hex (mic.lastEcho().data(), mic.lastEcho().size());
+            else
+                payload = hex (mic.lastMic().data(), mic.lastMic().size());
+            emit ("EFFECT " + juce::String::toHexString ((int) request).toUpperCase() + " " + payload);
         }
     }
 
+    std::size_t effectsSeen = 0;
     std::shared_ptr<ScriptedHidManager> manager;
     sim::SimMic mic;
     ScriptedHidSimMic bridge;
     juce::String pending;
     int advancedSeen = 0;
     int environmentSeen = -1;
-    bool readySent = false;
+    bool inputOpen = true;
+    SyncPoint sync;
 };
 
 class PanelTestBuildApp : public PluginHostApp
@@ -237,19 +510,39 @@ public:
 
         auto poster = [] (std::function<void()> work) {
             if (reportLatencyMs > 0)
-                juce::Timer::callAfterDelay (reportLatencyMs, std::move (work));
+                juce::Timer::callAfterDelay (reportLatencyMs, deviceWork.track (std::move (work)));
             else
-                juce::MessageManager::callAsync (std::move (work));
+                juce::MessageManager::callAsync (deviceWork.track (std::move (work)));
         };
 
         manager = std::make_shared<ScriptedHidManager> (poster);
         InstallFakeAudioIfAsked (args);
         control = std::make_unique<TestControl> (manager, config);
         PluginHostApp::initialise (commandLine);
+        control->windowMade();
+        usePresetServers (args);
+    }
+
+    /** --preset-servers URL1,URL2 points the preset page's download at test servers. */
+    static void usePresetServers (const juce::StringArray& args)
+    {
+        const auto i = args.indexOf ("--preset-servers");
+        if (i < 0)
+            return;
+        presets::PresetServers servers;
+        auto* panel = findLeftPanel();
+        if (! presets::PresetServers::FromUrls (args[i + 1].unquoted(), servers) || panel == nullptr || panel->preset_page() == nullptr)
+        {
+            std::fprintf (stderr, "--preset-servers needs <URL1>,<URL2>\n");
+            return;
+        }
+        panel->preset_page()->set_preset_servers (servers);
     }
 
     void shutdown() override
     {
+        if (control != nullptr)
+            control->windowClosing();
         PluginHostApp::shutdown();
         control.reset();
         manager.reset();

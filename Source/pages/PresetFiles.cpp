@@ -1,0 +1,567 @@
+#include "pages/PresetFiles.h"
+#include "platform/AtomicFile.h"
+#include "platform/Gb18030.h"
+#include "shell/AppEnvironment.h"
+#include "shell/AppPaths.h"
+
+#include <limits>
+
+namespace presets
+{
+namespace
+{
+constexpr bool S = true, U = false;
+} // namespace
+
+// clang-format off
+const std::array<Parameter, kParameterCount> kParameters { {
+    { "mic:fxVol",                0, 1, S, -127, 127 },
+    { "mic:fxDirect",             1, 1, U, 0, 100 },
+    { "mic:modeEQ0:eqEnable",     2, 1, U, 0, 1 },
+    { "mic:modeEQ0:eqType",       3, 1, U, 4, 6 },
+    { "mic:modeEQ0:eqQ",          4, 2, U, 1, 12800 },
+    { "mic:modeEQ0:eqGain",       6, 2, S, -150, 150 },
+    { "mic:modeEQ0:eqFreq",       8, 2, U, 20, 20000 },
+    { "mic:modeEQ1:eqEnable",    10, 1, U, 0, 1 },
+    { "mic:modeEQ1:eqType",      11, 1, U, 4, 6 },
+    { "mic:modeEQ1:eqQ",         12, 2, U, 1, 12800 },
+    { "mic:modeEQ1:eqGain",      14, 2, S, -150, 150 },
+    { "mic:modeEQ1:eqFreq",      16, 2, U, 20, 20000 },
+    { "mic:modeEQ2:eqEnable",    18, 1, U, 0, 1 },
+    { "mic:modeEQ2:eqType",      19, 1, U, 4, 6 },
+    { "mic:modeEQ2:eqQ",         20, 2, U, 1, 12800 },
+    { "mic:modeEQ2:eqGain",      22, 2, S, -150, 150 },
+    { "mic:modeEQ2:eqFreq",      24, 2, U, 20, 20000 },
+    { "rev:revMute",             26, 1, U, 0, 1 },
+    { "rev:revBypass",           27, 1, U, 0, 1 },
+    { "rev:revPreDly",           28, 1, U, 0, 255 },
+    { "rev:revPreRepeat",        29, 1, U, 0, 100 },
+    { "rev:revDiffustion",       30, 1, U, 0, 100 },
+    { "rev:revDecay",            31, 1, U, 0, 100 },
+    { "rev:revDensity",          32, 1, U, 0, 100 },
+    { "rev:revDirect",           33, 1, U, 0, 100 },
+    { "rev:revVol",              34, 1, U, 0, 100 },
+    { "rev:revEarlyRef",         35, 1, U, 0, 100 },
+    { "rev:revLateRev",          36, 1, U, 0, 100 },
+    { "rev:revWidth",            37, 1, U, 0, 100 },
+    { "rev:revLfoDepth",         38, 1, U, 0, 100 },
+    { "rev:revLfoFreq",          39, 1, U, 0, 100 },
+    { "rev:revHsFreq",           40, 1, U, 0, 255 },
+    { "rev:revHsGain",           41, 1, S, -48, 0 },
+    { "rev:revBassFreq",         42, 1, U, 4, 200 },
+    { "rev:revBassQ",            43, 1, U, 1, 100 },
+    { "rev:revEQ:lowPassFreq",   44, 2, U, 20, 20000 },
+    { "rev:revEQ:highPassFreq",  46, 2, U, 20, 20000 },
+    { "rev:revEQ:eq1Freq",       48, 2, U, 20, 20000 },
+    { "rev:revEQ:eq1Gain",       50, 2, S, -150, 150 },
+    { "rev:revEQ:eq1Q",          52, 2, U, 1, 12800 },
+    { "rev:revEQ:eq2Freq",       54, 2, U, 20, 20000 },
+    { "rev:revEQ:eq2Gain",       56, 2, S, -150, 150 },
+    { "rev:revEQ:eq2Q",          58, 2, U, 1, 12800 },
+    { "rev:revEQ:eq3Freq",       60, 2, U, 20, 20000 },
+    { "rev:revEQ:eq3Gain",       62, 2, S, -150, 150 },
+    { "rev:revEQ:eq3Q",          64, 2, U, 1, 12800 },
+    { "echo:echoMute",           66, 1, U, 0, 1 },
+    { "echo:echoBypass",         67, 1, U, 0, 1 },
+    { "echo:echoLPreDly",        68, 1, U, 0, 250 },
+    { "echo:echoLTime",          69, 1, U, 0, 255 },
+    { "echo:echoRepeat",         70, 1, U, 0, 100 },
+    { "echo:echoRPreDly",        71, 1, U, 0, 250 },
+    { "echo:echoRTime",          72, 1, U, 0, 255 },
+    { "echo:echoDirect",         73, 1, U, 0, 100 },
+    { "echo:echoVol",            74, 1, U, 0, 100 },
+    { "echo:echoWidth",          75, 1, U, 0, 100 },
+    { "echo:echoEQ:lowPassFreq", 76, 2, U, 20, 20000 },
+    { "echo:echoEQ:highPassFreq",78, 2, U, 20, 20000 },
+    { "echo:echoEQ:eq1Freq",     80, 2, U, 20, 20000 },
+    { "echo:echoEQ:eq1Gain",     82, 2, S, -150, 150 },
+    { "echo:echoEQ:eq1Q",        84, 2, U, 1, 12800 },
+    { "echo:echoEQ:eq2Freq",     86, 2, U, 20, 20000 },
+    { "echo:echoEQ:eq2Gain",     88, 2, S, -150, 150 },
+    { "echo:echoEQ:eq2Q",        90, 2, U, 1, 12800 },
+    { "echo:echoEQ:eq3Freq",     92, 2, U, 20, 20000 },
+    { "echo:echoEQ:eq3Gain",     94, 2, S, -150, 150 },
+    { "echo:echoEQ:eq3Q",        96, 2, U, 1, 12800 },
+} };
+// clang-format on
+
+namespace
+{
+constexpr int kRevFirst = 26, kRevEnd = 66, kEchoFirst = 66, kEchoEnd = 98;
+constexpr int kRevParameterEnd = 46; // parameters 18..46 are the reverb block
+// The documents nest three deep; the parser recurses per level, so anything much
+// deeper is refused before it is parsed.
+constexpr int kMaxNesting = 8;
+// Bytes that are not UTF-8 ride through the parser as U+DC80..U+DCFF.
+constexpr juce::juce_wchar kByteStandIn = 0xDC00;
+
+bool AnyNonZero (const P37Setting& record, int first, int end)
+{
+    for (int i = first; i < end; ++i)
+        if (record[(std::size_t) i] != 0)
+            return true;
+    return false;
+}
+
+juce::String PositionKey (int index) { return "para" + juce::String (index + 1); }
+
+void WriteParameter (P37Setting& record, int index, std::int64_t value)
+{
+    const auto& p = kParameters[(std::size_t) index];
+    auto* bytes = record.data() + p.offset;
+    bytes[0] = static_cast<std::uint8_t> (value & 0xFF);
+    if (p.width == 2)
+        bytes[1] = static_cast<std::uint8_t> ((value >> 8) & 0xFF);
+}
+
+// Only the ampersand, the less-than sign and the quotation mark need escaping in
+// an attribute; control characters become references so that a name holding a
+// line break or a tab reads back as it was written.
+juce::String EscapeName (const juce::String& name)
+{
+    juce::String out;
+    out.preallocateBytes (name.getNumBytesAsUTF8() + 16);
+    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (c == '&')
+            out << "&amp;";
+        else if (c == '<')
+            out << "&lt;";
+        else if (c == '"')
+            out << "&quot;";
+        else if (c < 0x20)
+            out << "&#" << juce::String ((int) c) << ";";
+        else
+            out << juce::String::charToString (c);
+    }
+    return out;
+}
+
+// Counts element nesting without parsing, skipping comments, processing
+// instructions, declarations and quoted attribute values.
+bool NestsWithin (const std::uint8_t* data, std::size_t size, int limit)
+{
+    auto find = [&] (std::size_t from, const char* needle) -> std::size_t {
+        const auto n = std::strlen (needle);
+        for (std::size_t i = from; i + n <= size; ++i)
+            if (std::memcmp (data + i, needle, n) == 0)
+                return i + n;
+        return size;
+    };
+    auto startsWith = [&] (std::size_t at, const char* text) {
+        const auto n = std::strlen (text);
+        return at + n <= size && std::memcmp (data + at, text, n) == 0;
+    };
+
+    int depth = 0;
+    std::size_t i = 0;
+    while (i < size)
+    {
+        if (data[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+        if (startsWith (i, "<!--"))
+            i = find (i + 4, "-->");
+        else if (startsWith (i, "<![CDATA["))
+            i = find (i + 9, "]]>");
+        else if (startsWith (i, "<?"))
+            i = find (i + 2, "?>");
+        else if (startsWith (i, "<!") || startsWith (i, "</"))
+        {
+            if (data[i + 1] == '/')
+                --depth;
+            i = find (i + 2, ">");
+        }
+        else
+        {
+            std::uint8_t quote = 0, previous = 0;
+            ++i;
+            for (; i < size; ++i)
+            {
+                const auto c = data[i];
+                if (quote != 0)
+                    quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                    break;
+                previous = c;
+            }
+            ++i;
+            if (previous != '/' && ++depth > limit)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Valid UTF-8 sequences become their characters; any other byte b becomes
+// U+DC00 + b, so the parser sees well-formed text and RestoreBytes gets b back.
+juce::String DecodeLosslessly (const std::uint8_t* data, std::size_t size)
+{
+    std::vector<juce::juce_wchar> chars;
+    chars.reserve (size + 1);
+    std::size_t i = 0;
+    while (i < size)
+    {
+        const auto b = data[i];
+        int length = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2
+                                : b >= 0xE0 && b <= 0xEF   ? 3
+                                : b >= 0xF0 && b <= 0xF4   ? 4
+                                                           : 0;
+        if (length > 1 && ! IsWellFormedUtf8 (reinterpret_cast<const char*> (data + i), std::min<std::size_t> ((std::size_t) length, size - i)))
+            length = 0;
+        if (length == 0)
+        {
+            chars.push_back (kByteStandIn + b);
+            ++i;
+            continue;
+        }
+        juce::juce_wchar c = length == 1 ? b : length == 2 ? (b & 0x1F)
+                                           : length == 3   ? (b & 0x0F)
+                                                           : (b & 0x07);
+        for (int k = 1; k < length; ++k)
+            c = (c << 6) | (data[i + (std::size_t) k] & 0x3F);
+        if (c == 0)
+            c = kByteStandIn; // a NUL byte would end the text; the parser rejects the stand-in there
+        chars.push_back (c);
+        i += (std::size_t) length;
+    }
+    chars.push_back (0);
+    return juce::String (juce::CharPointer_UTF32 (reinterpret_cast<const juce::CharPointer_UTF32::CharType*> (chars.data())));
+}
+
+bool IsTag (const juce::XmlElement& element, const char* tag)
+{
+    return element.getTagName().equalsIgnoreCase (tag);
+}
+
+int CountChildElements (const juce::XmlElement& element)
+{
+    int count = 0;
+    for (auto* child : element.getChildIterator())
+        if (! child->isTextElement())
+            ++count;
+    return count;
+}
+
+juce::String ParsePreset (const juce::XmlElement* element, P37Setting& record, bool positionKeys, const juce::String& mark)
+{
+    if (element == nullptr)
+        return {};
+
+    const int children = CountChildElements (*element);
+    if ((children != kParameterCount && children != kMicParameterCount) || ! IsTag (*element, "category"))
+        return {};
+
+    const auto name = ToValidText (RestoreBytes (element->getAttributeValue (0)));
+
+    std::array<bool, kParameterCount> present {};
+    for (auto* child : element->getChildIterator())
+    {
+        if (child->isTextElement())
+            continue;
+        const auto& key = child->getAttributeName (0);
+        for (int index = 0; index < kParameterCount; ++index)
+        {
+            const auto& p = kParameters[(std::size_t) index];
+            if (positionKeys ? key != PositionKey (index) : key != p.namedKey)
+                continue;
+            const auto value = ParseDecimal (child->getAttributeValue (0));
+            if (value < p.minimum || value > p.maximum)
+                return {};
+            WriteParameter (record, index, value);
+            present[(std::size_t) index] = true;
+            break;
+        }
+    }
+
+    const int needed = children == kParameterCount ? kParameterCount : kMicParameterCount;
+    for (int index = 0; index < needed; ++index)
+        if (! present[(std::size_t) index])
+            return {};
+
+    return name + mark;
+}
+} // namespace
+
+bool SendsWholeRecord (const P37Setting& record)
+{
+    return AnyNonZero (record, kEchoFirst, kEchoEnd) || AnyNonZero (record, kRevFirst, kRevEnd);
+}
+
+int ReadParameter (const P37Setting& record, int index)
+{
+    const auto& p = kParameters[(std::size_t) index];
+    const auto* bytes = record.data() + p.offset;
+    if (p.width == 2)
+        return p.isSigned ? (int) ReadS16LE (bytes) : (int) ReadU16LE (bytes);
+    return p.isSigned ? (int) static_cast<std::int8_t> (bytes[0]) : (int) bytes[0];
+}
+
+juce::String ImportMark() { return juce::String::fromUTF8 ("_导入"); }
+
+juce::String OnlineSuffix (int languageFlag)
+{
+    return languageFlag == 1 ? juce::String ("_ONLINE") : juce::String::fromUTF8 ("_在线");
+}
+
+juce::String OnlineSuffix() { return OnlineSuffix (GetLanguage()); }
+
+juce::File PresetFilePath()
+{
+    return juce::File (GetSettingDir() + (GetLanguage() == 0 ? "list_new_cn.xml" : "list_new_en.xml"));
+}
+
+juce::String PresetToXml (const juce::String& name, const P37Setting& record)
+{
+    juce::String text;
+    text << "<category description=\"" << EscapeName (name) << "\">\r\n";
+
+    const bool reverb = AnyNonZero (record, kRevFirst, kRevEnd);
+    const bool echo = AnyNonZero (record, kEchoFirst, kEchoEnd);
+    for (int index = 0; index < kParameterCount; ++index)
+    {
+        if (index >= kMicParameterCount && index < kRevParameterEnd && ! reverb)
+            continue;
+        if (index >= kRevParameterEnd && ! echo)
+            continue;
+        text << "<item para" << (index + 1) << "=\"" << ReadParameter (record, index) << "\"/>\r\n";
+    }
+
+    text << "</category>\r\n";
+    return text;
+}
+
+juce::String PresetFileText (const PresetList& listA)
+{
+    juce::String text;
+    text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+         << "<effect_d8ido_list>\r\n";
+    const int count = std::min ({ listA.size(), kListACapacity, listA.capacity() });
+    for (int i = 0; i < count; ++i)
+        text << PresetToXml (listA.names[i], listA.records[(std::size_t) i]);
+    text << "</effect_d8ido_list>\r\n";
+    return text;
+}
+
+bool SaveLocalPresetList (const PresetList& listA)
+{
+    if (listA.size() == 0)
+        return false;
+
+    // Replaced whole, so a failed write keeps the previous list instead of none.
+    const auto text = PresetFileText (listA);
+    const auto result = platform::ReplaceFileContent (PresetFilePath(), text.toRawUTF8(), text.getNumBytesAsUTF8());
+    if (result.failed())
+        juce::Logger::writeToLog ("preset file not written: " + result.getErrorMessage());
+    return result.wasOk();
+}
+
+std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size)
+{
+    auto* bytes = static_cast<const std::uint8_t*> (data);
+    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+    {
+        bytes += 3;
+        size -= 3;
+    }
+    if (size == 0 || ! NestsWithin (bytes, size, kMaxNesting))
+        return {};
+    return juce::XmlDocument::parse (DecodeLosslessly (bytes, size));
+}
+
+std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path)
+{
+    if (! juce::File::isAbsolutePath (path))
+        return {};
+    const juce::File file (path);
+    if (! file.existsAsFile())
+        return {};
+
+    juce::MemoryBlock data;
+    if (! file.loadFileAsData (data) || data.getSize() == 0)
+        return {};
+    return ParseXmlBytes (data.getData(), data.getSize());
+}
+
+bool IsUsablePresetListRoot (const juce::XmlElement& element)
+{
+    return IsTag (element, "effect_d8ido_list") && CountChildElements (element) > 0;
+}
+
+bool LoadLocalPresetList (PresetList& listA, const std::function<void()>& merge)
+{
+    const auto root = LoadXmlFile (PresetFilePath().getFullPathName());
+    if (root == nullptr || ! IsUsablePresetListRoot (*root))
+        return false;
+
+    listA.names.clear();
+    const auto mark = ImportMark();
+    const auto suffix = OnlineSuffix();
+    const int capacity = std::min (kListACapacity, listA.capacity());
+    for (auto* child : root->getChildIterator())
+    {
+        if (child->isTextElement())
+            continue;
+        P37Setting record {};
+        const auto text = ParsePresetByPara (child, record);
+        if (! text.contains (mark))
+            continue;
+        const auto name = text.dropLastCharacters (mark.length());
+        if (! name.contains (suffix))
+            continue;
+        listA.records[(std::size_t) listA.size()] = record;
+        listA.names.add (name);
+        if (listA.size() >= capacity)
+            break;
+    }
+
+    if (listA.size() > 0 && merge)
+        merge();
+    return true;
+}
+
+juce::String ParsePresetByPara (const juce::XmlElement* element, P37Setting& record)
+{
+    return ParsePreset (element, record, true, ImportMark());
+}
+
+juce::String ParsePresetByKey (const juce::XmlElement* element, P37Setting& record)
+{
+    return ParsePreset (element, record, false, OnlineSuffix());
+}
+
+int FillFromOnlineDocument (const juce::XmlElement& root, PresetList& listA)
+{
+    listA.names.clear();
+    const auto suffix = OnlineSuffix();
+    const int capacity = std::min (kListACapacity, listA.capacity());
+    for (auto* child : root.getChildIterator())
+    {
+        if (child->isTextElement())
+            continue;
+        P37Setting record {};
+        const auto name = ParsePresetByKey (child, record);
+        if (! name.contains (suffix))
+            continue;
+        listA.records[(std::size_t) listA.size()] = record;
+        listA.names.add (name);
+        if (listA.size() >= capacity)
+            break;
+    }
+
+    if (listA.size() > 0)
+        SaveLocalPresetList (listA);
+    return listA.size();
+}
+
+std::string RestoreBytes (const juce::String& text)
+{
+    std::string bytes;
+    bytes.reserve (text.getNumBytesAsUTF8());
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (c >= kByteStandIn + 0x80 && c <= kByteStandIn + 0xFF)
+        {
+            bytes.push_back (static_cast<char> (c - kByteStandIn));
+            continue;
+        }
+        char encoded[4];
+        juce::CharPointer_UTF8 out (encoded);
+        const auto before = out.getAddress();
+        out.write (c);
+        bytes.append (before, out.getAddress());
+    }
+    return bytes;
+}
+
+bool IsWellFormedUtf8 (const char* text, std::size_t length)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*> (text);
+    std::size_t i = 0;
+    while (i < length)
+    {
+        const auto b = bytes[i];
+        if (b < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        // The second byte's range rules out overlong forms, surrogates and code points
+        // above U+10FFFF; later bytes are plain continuation bytes.
+        int more = 0;
+        std::uint8_t low = 0x80, high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF)
+            more = 1;
+        else if (b == 0xE0)
+            more = 2, low = 0xA0;
+        else if (b == 0xED)
+            more = 2, high = 0x9F;
+        else if (b >= 0xE1 && b <= 0xEF)
+            more = 2;
+        else if (b == 0xF0)
+            more = 3, low = 0x90;
+        else if (b == 0xF4)
+            more = 3, high = 0x8F;
+        else if (b >= 0xF1 && b <= 0xF3)
+            more = 3;
+        else
+            return false;
+
+        if (i + (std::size_t) more >= length)
+            return false;
+        if (bytes[i + 1] < low || bytes[i + 1] > high)
+            return false;
+        for (int k = 2; k <= more; ++k)
+            if (bytes[i + (std::size_t) k] < 0x80 || bytes[i + (std::size_t) k] > 0xBF)
+                return false;
+        i += (std::size_t) more + 1;
+    }
+    return true;
+}
+
+juce::String ToValidText (const std::string& bytes)
+{
+    if (bytes.empty() || IsWellFormedUtf8 (bytes.data(), bytes.size()))
+        return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+    return GbkToUtf8 (bytes.data(), (int) bytes.size());
+}
+
+juce::String GbkToUtf8 (const char* bytes, int length)
+{
+    if (bytes == nullptr || length <= 0)
+        return {};
+    if (IsWellFormedUtf8 (bytes, (std::size_t) length))
+        return juce::String::fromUTF8 (bytes, length);
+
+    const auto converted = platform::Gb18030ToUtf8 (bytes, (std::size_t) length);
+    if (! converted.has_value())
+        return {};
+    // The text ends at its first zero byte, as a C string would.
+    const auto end = converted->find ('\0');
+    return juce::String::fromUTF8 (converted->data(), (int) (end == std::string::npos ? converted->size() : end));
+}
+
+std::int64_t ParseDecimal (const juce::String& text)
+{
+    constexpr std::int64_t limit = std::int64_t (std::numeric_limits<int>::max()) + 2;
+    auto p = text.getCharPointer();
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+    {
+        negative = *p == '-';
+        ++p;
+    }
+    std::int64_t magnitude = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        magnitude = std::min (limit, magnitude * 10 + (*p - '0'));
+    return negative ? -magnitude : magnitude;
+}
+} // namespace presets

@@ -1,0 +1,126 @@
+#pragma once
+// Custom effect presets as XML: the parameter table shared by the preset file
+// (keys para1..para67) and the online list document (keys such as "mic:fxVol"), the
+// readers that accept or reject one preset, the writer of the preset file and the
+// conversion of preset names that are not UTF-8. No user interface here: the page
+// that owns the lists hands them in, and is reached back through a callback.
+
+#include "device_link/ParaBlocks.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace presets
+{
+constexpr int kParameterCount = 67;
+constexpr int kMicParameterCount = 17;
+constexpr int kListACapacity = 2048;
+constexpr int kListBCapacity = 1024;
+constexpr int kCombinedCapacity = kListACapacity + kListBCapacity;
+
+struct Parameter
+{
+    const char* namedKey;
+    int offset; // first byte in the 98-byte P37Setting
+    int width;  // 1 or 2 bytes, little-endian
+    bool isSigned;
+    int minimum;
+    int maximum;
+};
+
+/** Parameter n (1..67) is entry n - 1; its position key is "para" + n. */
+extern const std::array<Parameter, kParameterCount> kParameters;
+
+/** Whether a record goes to the device whole: its echo or its reverb block holds a
+    non-zero byte. Otherwise only its microphone block is sent. */
+bool SendsWholeRecord (const P37Setting& record);
+
+/** The value parameter n - 1 holds in the record, signed or not as its type says. */
+int ReadParameter (const P37Setting& record, int index);
+
+/** An ordered list of preset names with a record beside each; the record array has a
+    fixed capacity and entry i of both belongs together. */
+struct PresetList
+{
+    explicit PresetList (int capacityToUse)
+        : records (static_cast<std::size_t> (capacityToUse)) {}
+
+    int capacity() const noexcept { return static_cast<int> (records.size()); }
+    int size() const noexcept { return names.size(); }
+
+    juce::StringArray names;
+    std::vector<P37Setting> records;
+};
+
+// The marks appended to accepted names.
+juce::String ImportMark();                    // "_导入"
+juce::String OnlineSuffix (int languageFlag); // "_ONLINE" (1) or "_在线" (0)
+juce::String OnlineSuffix();                  // for the current language
+
+/** The setting folder's "list_new_cn.xml" (language 0) or "list_new_en.xml" (1). */
+juce::File PresetFilePath();
+
+/** One `category` element with its item lines, CR LF after each line. */
+juce::String PresetToXml (const juce::String& name, const P37Setting& record);
+
+/** The whole preset file for the first min(count, 2048) entries. */
+juce::String PresetFileText (const PresetList& listA);
+
+/** Writes list A to the preset file (nothing when it has no name). The file is replaced
+    as a whole through a temporary file and a rename, so a failed write keeps the
+    previous one.
+    Returns whether a file was written. */
+bool SaveLocalPresetList (const PresetList& listA);
+
+/** Parses the bytes of an XML document whose text may hold bytes that are not UTF-8:
+    each such byte survives the parse as a stand-in character that RestoreBytes turns
+    back. A leading byte-order mark is dropped. None when it is not well-formed or nests
+    deeper than a preset document ever does. */
+std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size);
+
+/** The root element of the file at the path, or none. */
+std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path);
+
+/** Fills list A from the preset file and, when it took a preset, calls merge. Returns
+    whether the file was read (a right root with children), even if none was taken. */
+bool LoadLocalPresetList (PresetList& listA, const std::function<void()>& merge);
+
+/** Reads one preset whose items use the position keys; the name plus the import mark
+    when accepted, else an empty text. The record is filled as the items are read. */
+juce::String ParsePresetByPara (const juce::XmlElement* element, P37Setting& record);
+
+/** The same for the named keys of the online list; the name plus the current language's
+    online suffix. */
+juce::String ParsePresetByKey (const juce::XmlElement* element, P37Setting& record);
+
+/** Fills list A from the children of an online list document (at most 2048 presets) and
+    rewrites the preset file once when it took any. Returns the number taken. */
+int FillFromOnlineDocument (const juce::XmlElement& root, PresetList& listA);
+
+/** True for the root of both documents (its tag, letter case ignored) when it has at
+    least one child element. */
+bool IsUsablePresetListRoot (const juce::XmlElement& element);
+
+/** The exact bytes of a text that came through ParseXmlBytes. */
+std::string RestoreBytes (const juce::String& text);
+
+/** Whether the bytes are well-formed UTF-8. */
+bool IsWellFormedUtf8 (const char* bytes, std::size_t length);
+
+/** The bytes as text when they are UTF-8, else their GB18030 reading, else empty. */
+juce::String ToValidText (const std::string& bytes);
+
+/** GB18030 bytes as text; bytes already UTF-8 unchanged; empty when inconvertible. */
+juce::String GbkToUtf8 (const char* bytes, int length);
+
+/** The reader's number rule: leading C white space, an optional sign, then decimal
+    digits up to the first other character (none give 0). Saturates instead of
+    wrapping, so a value beyond int can never pass a range check. */
+std::int64_t ParseDecimal (const juce::String& text);
+} // namespace presets

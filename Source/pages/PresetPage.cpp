@@ -1,0 +1,293 @@
+#include "pages/PresetPage.h"
+#include "pages/HardPanel.h"
+#include "shell/AppEnvironment.h"
+#include "shell/PictureLoader.h"
+
+namespace
+{
+const juce::Colour darkBlueGrey (0xFF2C343F);
+const juce::Rectangle<int> refreshBounds { 99, 76, 102, 30 };
+const juce::Rectangle<int> saveBounds { 576, 76, 102, 30 };
+const juce::Rectangle<int> boxBounds { 306, 76, 230, 30 };
+const juce::Rectangle<int> pairBounds[4] = { { 270, 177, 44, 28 }, { 320, 177, 44, 28 }, { 526, 177, 44, 28 }, { 576, 177, 44, 28 } };
+enum Pair
+{
+    on20,
+    off20,
+    on10,
+    off10
+};
+
+void ShowAlertBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text, bool modal)
+{
+    auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
+    look.setUsingNativeAlertWindows (false);
+    if (modal)
+        juce::AlertWindow::showMessageBox (icon, title, text);
+    else
+        juce::AlertWindow::showMessageBoxAsync (icon, title, text);
+    look.setUsingNativeAlertWindows (true);
+}
+} // namespace
+
+olvanq_zdy_set::olvanq_zdy_set (const presets::PresetServers& servers)
+    : juce::Thread ("download thread"),
+      showAlert ([] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) {
+          ShowAlertBox (icon, title, text, icon == juce::MessageBoxIconType::InfoIcon);
+      }),
+      presetServers (servers)
+{
+    refreshLook.set_images ("refresh/3.png", "refresh/4.png", "refresh/2.png", "refresh/1.png");
+    saveLook.set_images ("saveSelf/3.png", "saveSelf/4.png", "saveSelf/2.png", "saveSelf/1.png");
+    boxLook.set_images ("efflist/2.jpg", "efflist/4.jpg", "efflist/3.jpg", "efflist/1.jpg");
+    onLook.set_images ("on/3.png", "on/4.png", "on/2.png", "on/1.png");
+    offLook.set_images ("off/3.png", "off/4.png", "off/2.png", "off/1.png");
+
+    auto makeToggle = [this] (juce::LookAndFeel& look, juce::Rectangle<int> bounds) {
+        auto button = std::make_unique<juce::ToggleButton>();
+        button->setLookAndFeel (&look);
+        button->setBounds (bounds);
+        button->addListener (this);
+        addAndMakeVisible (*button);
+        return button;
+    };
+    refreshButton = makeToggle (refreshLook, refreshBounds);
+    saveButton = makeToggle (saveLook, saveBounds);
+    presetBox = make_preset_box (false);
+    addAndMakeVisible (*presetBox);
+    pairButtons[on20] = makeToggle (onLook, pairBounds[on20]);
+    pairButtons[off20] = makeToggle (offLook, pairBounds[off20]);
+    pairButtons[on10] = makeToggle (onLook, pairBounds[on10]);
+    pairButtons[off10] = makeToggle (offLook, pairBounds[off10]);
+
+    presets::LoadLocalPresetList (listA, [this] { MergePresetLists(); });
+    SyncToggleButtons();
+}
+
+olvanq_zdy_set::~olvanq_zdy_set()
+{
+    // A cooperative stop: the fetch gives up at once, a wait for the message lock gives
+    // way, and the run then ends by itself; nothing is ever killed mid-call.
+    signalThreadShouldExit();
+    fetcher.cancel();
+    waitForThreadToExit (-1);
+
+    refreshButton->removeListener (this);
+    saveButton->removeListener (this);
+    presetBox->removeListener (this);
+    for (auto& button : pairButtons)
+        button->removeListener (this);
+
+    for (auto& button : pairButtons)
+        button.reset();
+    presetBox.reset();
+    saveButton.reset();
+    refreshButton.reset();
+}
+
+std::unique_ptr<juce::ComboBox> olvanq_zdy_set::make_preset_box (bool rebuilt)
+{
+    auto box = std::make_unique<juce::ComboBox> (juce::String());
+    box->setLookAndFeel (&boxLook);
+    box->setBounds (boxBounds);
+    box->addListener (this);
+    box->setColour (juce::ComboBox::backgroundColourId, darkBlueGrey);
+    box->setColour (juce::ComboBox::arrowColourId, darkBlueGrey);
+    if (rebuilt)
+    {
+        box->setColour (juce::ComboBox::buttonColourId, darkBlueGrey);
+        box->setColour (juce::ComboBox::outlineColourId, darkBlueGrey);
+    }
+    box->setColour (juce::ComboBox::textColourId, juce::Colours::white);
+    return box;
+}
+
+void olvanq_zdy_set::paint (juce::Graphics& g)
+{
+    const auto background = LoadPicture ("PANEL/zdy.jpg");
+    if (background.isValid())
+        g.drawImageAt (background, 0, 0);
+}
+
+void olvanq_zdy_set::set_preset_servers (const presets::PresetServers& servers)
+{
+    // Read by the thread at the start of a run; the button is disabled while it runs.
+    if (! isThreadRunning())
+        presetServers = servers;
+}
+
+void olvanq_zdy_set::SyncToggleButtons()
+{
+    auto* hard = GetHardPanel();
+    if (hard == nullptr)
+        return;
+
+    const auto& block = hard->get_ui_para();
+    const bool byte20On = block[ui_para::kPresetSwitch2] != 0;
+    pairButtons[on20]->setToggleState (byte20On, juce::dontSendNotification);
+    pairButtons[off20]->setToggleState (! byte20On, juce::dontSendNotification);
+
+    const auto byte10 = block[ui_para::kPresetSwitch1];
+    if (byte10 <= 1)
+    {
+        pairButtons[on10]->setToggleState (byte10 == 1, juce::dontSendNotification);
+        pairButtons[off10]->setToggleState (byte10 == 0, juce::dontSendNotification);
+    }
+}
+
+void olvanq_zdy_set::SetButtonsEnabled (bool enabled)
+{
+    buttonsEnabled = enabled;
+    refreshButton->setEnabled (enabled);
+    saveButton->setEnabled (enabled);
+    presetBox->setEnabled (enabled);
+}
+
+void olvanq_zdy_set::buttonClicked (juce::Button* button)
+{
+    auto* hard = GetHardPanel();
+
+    for (int pair = 0; pair < 2; ++pair)
+    {
+        auto* on = pairButtons[(size_t) (pair * 2)].get();
+        auto* off = pairButtons[(size_t) (pair * 2 + 1)].get();
+        if (button != on && button != off)
+            continue;
+        if (hard == nullptr)
+            return;
+
+        // Radio behaviour: the clicked button is lit whatever the click did to it.
+        const bool turnOn = button == on;
+        on->setToggleState (turnOn, juce::dontSendNotification);
+        off->setToggleState (! turnOn, juce::dontSendNotification);
+        const int byte = pair == 0 ? ui_para::kPresetSwitch2 : ui_para::kPresetSwitch1;
+        hard->change_ui_para ([byte, turnOn] (UIPara& block) { block[(size_t) byte] = turnOn ? 1 : 0; });
+        return;
+    }
+
+    if (button == refreshButton.get())
+    {
+        if (downloading.load() == 1)
+        {
+            show_busy_tip();
+            return;
+        }
+
+        // The previous run may still be unwinding after it cleared the flag.
+        if (isThreadRunning())
+            waitForThreadToExit (1000);
+
+        refreshButton->setEnabled (false);
+        downloading = 1;
+        if (! startThread())
+        {
+            downloading = 0;
+            refreshButton->setEnabled (buttonsEnabled);
+        }
+        return;
+    }
+
+    if (button == saveButton.get() && hard != nullptr)
+        hard->set_env (0, 0);
+}
+
+void olvanq_zdy_set::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box != presetBox.get())
+        return;
+
+    auto* hard = GetHardPanel();
+    const int id = box->getSelectedId();
+    // The box, not the combined list's names, says which records are valid: a download
+    // that keeps nothing clears the names but leaves the box and the records.
+    if (id <= 0 || id > box->getNumItems() || id > combined.capacity() || hard == nullptr)
+        return;
+
+    const auto& record = combined.records[(std::size_t) id - 1];
+    if (presets::SendsWholeRecord (record))
+        hard->set_p37_setting (record);
+    else
+        hard->set_p37_mic (MicOf (record));
+}
+
+void olvanq_zdy_set::MergePresetLists()
+{
+    combined.names.clear();
+    const int fromA = std::min (listA.size(), presets::kListACapacity);
+    for (int i = 0; i < fromA; ++i)
+    {
+        combined.names.add (listA.names[i]);
+        combined.records[(std::size_t) i] = listA.records[(std::size_t) i];
+    }
+    const int fromB = std::min (listB.size(), presets::kListBCapacity);
+    for (int j = 0; j < fromB; ++j)
+    {
+        combined.names.add (listB.names[j]);
+        combined.records[(std::size_t) (fromA + j)] = listB.records[(std::size_t) j];
+    }
+    RefreshPresetCombo();
+}
+
+void olvanq_zdy_set::RefreshPresetCombo()
+{
+    if (combined.size() == 0)
+        return;
+
+    auto box = make_preset_box (true);
+    presetBox->removeListener (this);
+    removeChildComponent (presetBox.get());
+    presetBox = std::move (box);
+    presetBox->setEnabled (buttonsEnabled);
+    addAndMakeVisible (*presetBox);
+
+    for (int i = 0; i < combined.size(); ++i)
+        presetBox->addItem (combined.names[i], i + 1);
+    presetBox->setSelectedId (1, juce::dontSendNotification);
+}
+
+void olvanq_zdy_set::show_busy_tip()
+{
+    const bool english = GetLanguage() == 1;
+    showAlert (juce::MessageBoxIconType::InfoIcon, english ? "Tip" : juce::String::fromUTF8 ("提示"),
+               english ? "Downloading sound effects,^_^ " : juce::String::fromUTF8 ("正在下载音效,^_^ "));
+}
+
+void olvanq_zdy_set::post_failure_alert()
+{
+    // Shown from the message thread without blocking the download thread, which goes on
+    // to re-enable the refresh button.
+    const bool english = GetLanguage() == 1;
+    const auto title = english ? juce::String ("Tip") : juce::String::fromUTF8 ("提示");
+    const auto text = english ? juce::String ("Failed to retrieve online sound effects list!")
+                              : juce::String::fromUTF8 ("获取网络音效列表失败!");
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<olvanq_zdy_set> (this), title, text] {
+        if (safe != nullptr && safe->showAlert)
+            safe->showAlert (juce::MessageBoxIconType::WarningIcon, title, text);
+    });
+}
+
+void olvanq_zdy_set::run()
+{
+    const auto servers = presetServers;
+    const auto root = fetcher.FetchOnlineXml (presets::OnlineDocumentPath (GetLanguage()), servers);
+
+    if (! threadShouldExit())
+    {
+        if (root == nullptr)
+        {
+            post_failure_alert();
+        }
+        else if (presets::IsUsablePresetListRoot (*root))
+        {
+            presets::FillFromOnlineDocument (*root, listA);
+            const juce::MessageManagerLock lock (this);
+            if (lock.lockWasGained())
+                MergePresetLists();
+        }
+    }
+
+    const juce::MessageManagerLock lock (this);
+    if (lock.lockWasGained() && buttonsEnabled)
+        refreshButton->setEnabled (true);
+    downloading = 0;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "pages/ComboxLookBlue.h"
+#include "pages/HardSetLook.h"
+#include "pages/ModeBtnLookfeel.h"
+#include "pages/PresetDownload.h"
+#include "pages/PresetFiles.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+/** The custom preset page: a box of online presets (choosing one sends it to the
+    microphone), a refresh button that downloads the online list on the page's own
+    thread, a save button that sends the environment command, and two on/off pairs for
+    bytes 20 and 10 of the shared block. */
+class olvanq_zdy_set : public juce::Component,
+                       public juce::ComboBox::Listener,
+                       public juce::Button::Listener,
+                       public juce::Thread
+{
+public:
+    explicit olvanq_zdy_set (const presets::PresetServers& servers = presets::PresetServers::Defaults());
+    ~olvanq_zdy_set() override;
+
+    void paint (juce::Graphics&) override;
+    void run() override;
+    void buttonClicked (juce::Button*) override;
+    void comboBoxChanged (juce::ComboBox*) override;
+
+    /** Sets both pairs from the device session's block, without notification. */
+    void SyncToggleButtons();
+    /** Enables the refresh button, the save button and the box together. */
+    void SetButtonsEnabled (bool enabled);
+    /** Rebuild the combined list and the box; message thread, or under its lock. */
+    void MergePresetLists();
+    void RefreshPresetCombo();
+
+    /** The download asks these servers from its next run on (tests and the test build). */
+    void set_preset_servers (const presets::PresetServers& servers);
+
+    using AlertPresenter = std::function<void (juce::MessageBoxIconType, const juce::String& title, const juce::String& text)>;
+    /** Shows the busy tip (modal, on the click) and the failure alert (asynchronously,
+        on the message thread); tests replace it to record. */
+    AlertPresenter showAlert;
+
+    // For tests and the test build.
+    juce::ToggleButton& refresh_btn() { return *refreshButton; }
+    juce::ToggleButton& save_btn() { return *saveButton; }
+    juce::ComboBox& preset_box() { return *presetBox; }
+    /** Byte 20 pair: on, off; then byte 10 pair: on, off. */
+    juce::ToggleButton& pair_btn (int index) { return *pairButtons[(size_t) index]; }
+    const presets::PresetList& combined_list() const { return combined; }
+    bool is_downloading() const noexcept { return downloading.load() != 0; }
+
+private:
+    void show_busy_tip();
+    void post_failure_alert();
+    std::unique_ptr<juce::ComboBox> make_preset_box (bool rebuilt);
+
+    // Looks first, so they outlive the controls drawn with them.
+    hard_set_look refreshLook, saveLook;
+    combox_look_blue boxLook;
+    mode_btn_lookfeel onLook, offLook;
+
+    presets::PresetList combined { presets::kCombinedCapacity };
+    presets::PresetList listA { presets::kListACapacity };
+    presets::PresetList listB { presets::kListBCapacity };
+    std::atomic<std::uint8_t> downloading { 0 };
+    bool buttonsEnabled = true; // the last SetButtonsEnabled, which a finished download respects
+
+    presets::PresetServers presetServers;
+    presets::PresetFetcher fetcher;
+
+    std::unique_ptr<juce::ToggleButton> refreshButton, saveButton;
+    std::unique_ptr<juce::ComboBox> presetBox;
+    std::array<std::unique_ptr<juce::ToggleButton>, 4> pairButtons;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (olvanq_zdy_set)
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** The one way the panel loads its pictures: by their name under the language's UI
+    folder, as the picture list spells it (a doubled separator is harmless).
+
+    A name missing from the list is a programming error: it is logged and asserts in
+    debug builds, and gives an empty image. A listed picture whose file is missing also
+    gives an empty image, so the control draws nothing there.
+
+    The file is not decoded here: the image has the listed size at once and its pixels
+    are read from the file the first time something draws it, so the window can show
+    before the pictures of pages nobody has opened are decoded. Decoded pictures are kept
+    until the framework shuts down. */
+juce::Image LoadPicture (const juce::String& relativeName);

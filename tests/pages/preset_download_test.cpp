@@ -1,0 +1,218 @@
+// The online list fetch against servers on 127.0.0.1: fallback, status, body rules,
+// the request itself, cancelling, and a certificate that must be refused.
+#include "pages/PresetDownload.h"
+#include "preset_http_server.h"
+#include "preset_test_support.h"
+
+#include <thread>
+
+using namespace presets;
+
+namespace
+{
+PresetServer ServerAt (const TestHttpServer& server) { return { "http", server.host() }; }
+
+/** A port that was just bound and released: connecting to it is refused. */
+PresetServer RefusedServer()
+{
+    juce::StreamingSocket socket;
+    socket.createListener (0, "127.0.0.1");
+    const int port = socket.getBoundPort();
+    socket.close();
+    return { "http", "127.0.0.1:" + juce::String (port) };
+}
+
+std::string ValidList (const std::string& name = "Rock")
+{
+    return ListXml (CategoryXml (name, ItemsFor (kMicParameterCount, false)));
+}
+
+const juce::String kEnglishPath = "/OlvanqUploadFile/D8Ido/list_qd4_en.xml";
+} // namespace
+
+TEST (PresetDownload, FallsBackToTheSecondServerWithTheExactRequest)
+{
+    TestHttpServer second ({ 200, ValidList() });
+    PresetFetcher fetcher;
+    const auto root = fetcher.FetchOnlineXml (kEnglishPath, { RefusedServer(), ServerAt (second) });
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getChildElement (0)->getAttributeValue (0), "Rock");
+
+    const auto heads = second.requests();
+    ASSERT_EQ (heads.size(), 1u);
+    const auto lines = juce::StringArray::fromLines (juce::String (heads[0]).trim());
+    EXPECT_EQ (lines[0], "GET /OlvanqUploadFile/D8Ido/list_qd4_en.xml?Host=127.0.0.1%3A" + juce::String (second.port()) + " HTTP/1.1");
+    // Only what the HTTP client itself sends: no headers of our own.
+    for (int i = 1; i < lines.size(); ++i)
+    {
+        const auto name = lines[i].upToFirstOccurrenceOf (":", false, false).toLowerCase();
+        EXPECT_TRUE (name == "host" || name == "user-agent" || name == "accept") << lines[i];
+    }
+}
+
+TEST (PresetDownload, WhichAnswersLetTheSecondServerBeAsked)
+{
+    const std::string otherRoot = "<?xml version=\"1.0\"?><other_list><category/></other_list>";
+    struct Case
+    {
+        const char* what;
+        TestHttpServer::Reply first;
+        bool secondAsked;
+        juce::String rootTag; // of the result; empty for none
+    };
+    const Case cases[] = {
+        { "a document with another root is used as it is", { 200, otherRoot }, false, "other_list" },
+        { "an error status is no document", { 404, ValidList ("Error") }, true, "effect_d8ido_list" },
+        { "a server error likewise", { 503, otherRoot }, true, "effect_d8ido_list" },
+        { "an empty body", { 200, "" }, true, "effect_d8ido_list" },
+        { "blank lines only", { 200, "\r\n \t\n" }, true, "effect_d8ido_list" },
+        { "not well-formed", { 200, "<effect_d8ido_list><category>" }, true, "effect_d8ido_list" },
+    };
+    for (const auto& c : cases)
+    {
+        TestHttpServer first (c.first), second ({ 200, ValidList ("Second") });
+        PresetFetcher fetcher;
+        const auto root = fetcher.FetchOnlineXml (kEnglishPath, { ServerAt (first), ServerAt (second) });
+        EXPECT_EQ (second.requests().size(), c.secondAsked ? 1u : 0u) << c.what;
+        ASSERT_NE (root, nullptr) << c.what;
+        EXPECT_EQ (root->getTagName(), c.rootTag) << c.what;
+    }
+
+    // Neither server gives a document.
+    TestHttpServer broken ({ 500, "" });
+    PresetFetcher fetcher;
+    EXPECT_EQ (fetcher.FetchOnlineXml (kEnglishPath, { RefusedServer(), ServerAt (broken) }), nullptr);
+}
+
+TEST (PresetDownload, ChunkedBodyWithMarkAndMultiByteNamesAcrossReads)
+{
+    // Pad so that the second name's first character straddles the 4096-byte read.
+    const std::string prefix = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<effect_d8ido_list>\n"
+                               + CategoryXml ("摇滚", ItemsFor (kMicParameterCount, false));
+    std::string padding = "<!--";
+    const std::string opening = "<category description=\"";
+    while (prefix.size() + padding.size() + 3 + opening.size() != 4095)
+        padding += "x";
+    padding += "-->";
+    std::string body = prefix + padding + CategoryXml ("中文名字", ItemsFor (kMicParameterCount, false)) + "</effect_d8ido_list>\r\n\r\n \t \n";
+    ASSERT_EQ (body.substr (4095, 3), "中");
+
+    PresetFolders folders (1);
+    for (std::size_t chunk : { std::size_t (7), std::size_t (4096), std::size_t (100000) })
+    {
+        TestHttpServer server ({ 200, body, chunk });
+        PresetFetcher fetcher;
+        const auto root = fetcher.FetchXmlFromHost (kEnglishPath, ServerAt (server));
+        ASSERT_NE (root, nullptr) << chunk;
+        PresetList listA (kListACapacity);
+        EXPECT_EQ (FillFromOnlineDocument (*root, listA), 2);
+        EXPECT_EQ (listA.names, juce::StringArray (juce::String::fromUTF8 ("摇滚_ONLINE"), juce::String::fromUTF8 ("中文名字_ONLINE")));
+    }
+}
+
+TEST (PresetDownload, OversizedBodyIsNoDocument)
+{
+    std::string body = ValidList();
+    body.insert (body.size() - 22, std::string (PresetFetcher::kMaxBodyBytes, ' '));
+    TestHttpServer server ({ 200, body, 1 << 20 });
+    PresetFetcher fetcher;
+    EXPECT_EQ (fetcher.FetchXmlFromHost (kEnglishPath, ServerAt (server)), nullptr);
+}
+
+TEST (PresetDownload, CancelEndsAStalledFetchPromptly)
+{
+    TestHttpServer::Reply stall;
+    stall.stall = true;
+    TestHttpServer server (stall);
+    PresetFetcher fetcher;
+
+    std::unique_ptr<juce::XmlElement> result;
+    std::thread fetch ([&] { result = fetcher.FetchOnlineXml (kEnglishPath, { ServerAt (server), ServerAt (server) }); });
+    while (server.requests().empty())
+        juce::Thread::sleep (10);
+
+    const auto start = juce::Time::getMillisecondCounter();
+    fetcher.cancel();
+    fetch.join();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2000u);
+    EXPECT_EQ (result, nullptr);
+    EXPECT_EQ (server.requests().size(), 1u); // a cancelled fetch asks no further server
+}
+
+TEST (PresetDownload, OverallDeadlineEndsATrickle)
+{
+    // 200 bytes a second pass the client's low-speed limit for ever.
+    TestHttpServer::Reply trickle;
+    trickle.trickle = true;
+    TestHttpServer server (trickle);
+    PresetFetcher fetcher;
+    fetcher.overallDeadlineMs = 500;
+    const auto start = juce::Time::getMillisecondCounter();
+    EXPECT_EQ (fetcher.FetchXmlFromHost (kEnglishPath, ServerAt (server)), nullptr);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 4500u);
+}
+
+TEST (PresetDownload, SelfSignedCertificateIsRefused)
+{
+    const juce::File python ("/usr/bin/python3"), openssl ("/usr/bin/openssl");
+    if (! python.existsAsFile() || ! openssl.existsAsFile())
+        GTEST_SKIP() << "python3 and openssl are needed for the TLS server";
+
+    juce::TemporaryFile folderHolder;
+    const auto folder = folderHolder.getFile();
+    folder.createDirectory();
+    const auto key = folder.getChildFile ("key.pem"), cert = folder.getChildFile ("cert.pem");
+    juce::ChildProcess makeCert;
+    ASSERT_TRUE (makeCert.start (juce::StringArray { openssl.getFullPathName(), "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                                                     "-keyout", key.getFullPathName(), "-out", cert.getFullPathName(), "-days",
+                                                     "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1" }));
+    makeCert.waitForProcessToFinish (30000);
+    ASSERT_TRUE (cert.existsAsFile());
+
+    folder.getChildFile ("OlvanqUploadFile/D8Ido").createDirectory();
+    const auto list = ValidList ("Secure");
+    folder.getChildFile ("OlvanqUploadFile/D8Ido/list_qd4_en.xml").replaceWithData (list.data(), list.size());
+    const juce::String script = "import http.server, ssl, sys, functools\n"
+                                "h = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])\n"
+                                "s = http.server.HTTPServer(('127.0.0.1', 0), h)\n"
+                                "c = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER); c.load_cert_chain(sys.argv[2], sys.argv[3])\n"
+                                "s.socket = c.wrap_socket(s.socket, server_side=True)\n"
+                                "print(s.server_address[1], flush=True)\n"
+                                "s.timeout = 20; s.handle_request(); s.handle_request()\n";
+    juce::ChildProcess tls;
+    ASSERT_TRUE (tls.start (juce::StringArray { python.getFullPathName(), "-c", script, folder.getFullPathName(),
+                                                cert.getFullPathName(), key.getFullPathName() },
+                            juce::ChildProcess::wantStdOut));
+    juce::String portLine;
+    char c;
+    while (tls.readProcessOutput (&c, 1) == 1 && c != '\n')
+        portLine += c;
+    ASSERT_GT (portLine.getIntValue(), 0);
+
+    TestHttpServer plain ({ 200, ValidList ("Plain") });
+    PresetFetcher fetcher;
+    const auto root = fetcher.FetchOnlineXml (kEnglishPath, { { "https", "127.0.0.1:" + portLine.trim() }, ServerAt (plain) });
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getChildElement (0)->getAttributeValue (0), "Plain");
+    EXPECT_EQ (plain.requests().size(), 1u);
+    tls.kill();
+}
+
+TEST (PresetDownload, ServersFromUrls)
+{
+    PresetServers servers;
+    ASSERT_TRUE (PresetServers::FromUrls ("http://127.0.0.1:8080, https://example.test", servers));
+    EXPECT_EQ (servers.first.scheme, "http");
+    EXPECT_EQ (servers.first.host, "127.0.0.1:8080");
+    EXPECT_EQ (servers.second.scheme, "https");
+    EXPECT_EQ (servers.second.host, "example.test");
+    EXPECT_EQ (OnlineDocumentUrl (servers.first, OnlineDocumentPath (0)).toString (true),
+               "http://127.0.0.1:8080/OlvanqUploadFile/D8Ido/list_qd4.xml?Host=127.0.0.1%3A8080");
+
+    for (const char* bad : { "", "http://a", "ftp://a,http://b", "http://a/path,http://b", "a,b", "http://a,http://b,http://c" })
+        EXPECT_FALSE (PresetServers::FromUrls (bad, servers)) << bad;
+
+    const auto shipped = PresetServers::Defaults();
+    EXPECT_EQ (shipped.first.scheme, "https");
+    EXPECT_EQ (shipped.second.scheme, "https");
+}

@@ -1,0 +1,458 @@
+// The custom preset page and the about page inside a headless main panel whose device
+// entry points are recorders; downloads go to servers on 127.0.0.1.
+#include "MessageDrain.h"
+#include "main_panel_fixture.h"
+#include "pages/AboutPage.h"
+#include "pages/PresetPage.h"
+#include "preset_http_server.h"
+#include "preset_test_support.h"
+
+using namespace presets;
+
+namespace
+{
+struct EffectDouble
+{
+    static inline std::vector<P37Setting> settings;
+    static inline std::vector<P37Mic> mics;
+    static std::int32_t setting (const P37Setting& s)
+    {
+        settings.push_back (s);
+        return 1;
+    }
+    static std::int32_t mic (const P37Mic& m)
+    {
+        mics.push_back (m);
+        return 1;
+    }
+    static void reset()
+    {
+        settings.clear();
+        mics.clear();
+    }
+};
+
+struct Alert
+{
+    juce::MessageBoxIconType icon;
+    juce::String title, text;
+};
+
+PresetServer ServerAt (const TestHttpServer& server) { return { "http", server.host() }; }
+
+PresetServer RefusedServer()
+{
+    juce::StreamingSocket socket;
+    socket.createListener (0, "127.0.0.1");
+    const int port = socket.getBoundPort();
+    socket.close();
+    return { "http", "127.0.0.1:" + juce::String (port) };
+}
+
+P37Setting FullRecord()
+{
+    const auto doc = ParseBytes (CategoryXml ("F", ItemsFor (kParameterCount, true)));
+    P37Setting record {};
+    ParsePresetByPara (doc.get(), record);
+    return record;
+}
+
+P37Setting MicOnly (const P37Setting& full)
+{
+    P37Setting record {};
+    std::copy (full.begin(), full.begin() + kP37MicSize, record.begin());
+    return record;
+}
+
+/** A preset file of these names and records, in the current language. */
+void WritePresetFile (const std::vector<std::pair<juce::String, P37Setting>>& entries)
+{
+    PresetList list (kListACapacity);
+    for (const auto& [name, record] : entries)
+    {
+        list.records[(std::size_t) list.size()] = record;
+        list.names.add (name);
+    }
+    ASSERT_TRUE (SaveLocalPresetList (list));
+}
+
+juce::StringArray BoxItems (juce::ComboBox& box)
+{
+    juce::StringArray items;
+    for (int i = 0; i < box.getNumItems(); ++i)
+        items.add (juce::String (box.getItemId (i)) + " " + box.getItemText (i));
+    return items;
+}
+} // namespace
+
+class PresetPageTest : public MainPanelTest
+{
+protected:
+    std::vector<Alert> alerts;
+
+    void SetUp() override
+    {
+        MainPanelTest::SetUp();
+        EffectDouble::reset();
+        dataHolder.getFile().getChildFile ("setting").createDirectory();
+    }
+
+    /** The panel with a first-class device on, so the page takes clicks. */
+    void buildConnected()
+    {
+        buildPanel();
+        connect ("QD4", blockWith ({}));
+    }
+
+    void buildPanel()
+    {
+        build();
+        GetHardApi().hid_SetP37Setting = EffectDouble::setting;
+        GetHardApi().hid_SetP37Mic = EffectDouble::mic;
+        page().showAlert = [this] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) {
+            alerts.push_back ({ icon, title, text });
+        };
+    }
+
+    olvanq_zdy_set& page() { return *panel->preset_page(); }
+    olvanq_about_set& about() { return *panel->about_page(); }
+
+    static void choose (juce::ComboBox& box, int id) { box.setSelectedId (id, juce::sendNotificationSync); }
+
+    /** Clicks refresh and runs the message loop until the download has ended. */
+    void download (const PresetServers& servers)
+    {
+        page().set_preset_servers (servers);
+        click (page().refresh_btn());
+        waitForDownload();
+    }
+
+    void waitForDownload()
+    {
+        EXPECT_TRUE (DispatchUntil ([this] { return ! page().is_downloading() && ! page().isThreadRunning(); }, 20000));
+        settle();
+    }
+};
+
+TEST_F (PresetPageTest, NoPresetFileMeansAnEmptyBoxAndNothingToChoose)
+{
+    buildPanel();
+    EXPECT_EQ (page().preset_box().getNumItems(), 0);
+    choose (page().preset_box(), 1);
+    EXPECT_TRUE (EffectDouble::settings.empty() && EffectDouble::mics.empty());
+}
+
+TEST_F (PresetPageTest, PresetFileFillsTheBoxShowingTheFirstWithoutSending)
+{
+    SetLanguage (1);
+    const auto full = FullRecord();
+    WritePresetFile ({ { "Full_ONLINE", full }, { "Mic_ONLINE", MicOnly (full) } });
+    buildPanel();
+
+    EXPECT_EQ (BoxItems (page().preset_box()), juce::StringArray ("1 Full_ONLINE", "2 Mic_ONLINE"));
+    EXPECT_EQ (page().preset_box().getSelectedId(), 1);
+    EXPECT_TRUE (EffectDouble::settings.empty() && EffectDouble::mics.empty());
+}
+
+TEST_F (PresetPageTest, ChoosingSendsTheRecordByItsBlocks)
+{
+    SetLanguage (0);
+    const auto full = FullRecord();
+    const auto suffix = OnlineSuffix (0);
+    WritePresetFile ({ { "A" + suffix, full }, { "M" + suffix, MicOnly (full) }, { "B" + suffix, full } });
+    buildPanel();
+    auto& box = page().preset_box();
+
+    choose (box, 2);
+    ASSERT_EQ (EffectDouble::mics.size(), 1u);
+    EXPECT_EQ (EffectDouble::mics[0], MicOf (full));
+    EXPECT_TRUE (EffectDouble::settings.empty());
+
+    choose (box, 2); // the preset already shown
+    EXPECT_EQ (EffectDouble::mics.size(), 1u);
+
+    choose (box, 1);
+    choose (box, 3);
+    ASSERT_EQ (EffectDouble::settings.size(), 2u);
+    EXPECT_EQ (EffectDouble::settings[0], full);
+    EXPECT_EQ (EffectDouble::mics.size(), 1u);
+}
+
+TEST (PresetRecords, WholeRecordWhenEitherEffectBlockHoldsAByte)
+{
+    // The readers never yield a record with one effect block alone, but the rule is the
+    // block contents, not the preset's form.
+    struct Case
+    {
+        int byte;
+        bool whole;
+    };
+    for (const auto c : { Case { -1, false }, Case { 0, false }, Case { 25, false }, Case { 26, true }, Case { 65, true },
+                          Case { 66, true }, Case { 97, true } })
+    {
+        P37Setting record {};
+        if (c.byte >= 0)
+            record[(std::size_t) c.byte] = 1;
+        EXPECT_EQ (SendsWholeRecord (record), c.whole) << c.byte;
+    }
+}
+
+TEST_F (PresetPageTest, PairsActAsRadioButtonsOnBytes20And10)
+{
+    buildPanel();
+    connect ("QD4", blockWith ({}));
+    enum
+    {
+        on20,
+        off20,
+        on10,
+        off10
+    };
+    // Both pairs follow the block: 0 lights off.
+    EXPECT_TRUE (page().pair_btn (off20).getToggleState());
+    EXPECT_TRUE (page().pair_btn (off10).getToggleState());
+
+    click (page().pair_btn (on20));
+    ASSERT_EQ (DeviceDouble::sent.size(), 1u);
+    auto expected = blockWith ({ { ui_para::kPresetSwitch2, 1 } });
+    EXPECT_EQ (DeviceDouble::sent[0], expected);
+    EXPECT_TRUE (page().pair_btn (on20).getToggleState());
+    EXPECT_FALSE (page().pair_btn (off20).getToggleState());
+
+    click (page().pair_btn (on20)); // already on: stays lit, nothing sent
+    EXPECT_EQ (DeviceDouble::sent.size(), 1u);
+    EXPECT_TRUE (page().pair_btn (on20).getToggleState());
+    EXPECT_FALSE (page().pair_btn (off20).getToggleState());
+
+    click (page().pair_btn (on10));
+    click (page().pair_btn (off10));
+    ASSERT_EQ (DeviceDouble::sent.size(), 3u);
+    EXPECT_EQ (DeviceDouble::sent[1][ui_para::kPresetSwitch1], 1);
+    EXPECT_EQ (DeviceDouble::sent[2][ui_para::kPresetSwitch1], 0);
+    EXPECT_EQ (DeviceDouble::sent[2][ui_para::kPresetSwitch2], 1);
+
+    // A device block with 2 in byte 10 leaves that pair; 2 in byte 20 lights its on button.
+    deviceBlock (blockWith ({ { ui_para::kPresetSwitch1, 2 }, { ui_para::kPresetSwitch2, 2 } }));
+    EXPECT_TRUE (page().pair_btn (off10).getToggleState());
+    EXPECT_FALSE (page().pair_btn (on10).getToggleState());
+    EXPECT_TRUE (page().pair_btn (on20).getToggleState());
+    EXPECT_FALSE (page().pair_btn (off20).getToggleState());
+    deviceBlock (blockWith ({ { ui_para::kPresetSwitch1, 1 } }));
+    EXPECT_TRUE (page().pair_btn (on10).getToggleState());
+    EXPECT_TRUE (page().pair_btn (off20).getToggleState());
+    EXPECT_EQ (DeviceDouble::sent.size(), 3u);
+}
+
+TEST_F (PresetPageTest, SaveSendsTheEnvironmentCommandOnly)
+{
+    SetLanguage (1);
+    buildPanel();
+    click (page().save_btn());
+    EXPECT_EQ (DeviceDouble::environments, (std::vector<std::pair<int, int>> { { 0, 0 } }));
+    EXPECT_TRUE (DeviceDouble::sent.empty());
+    EXPECT_FALSE (PresetFilePath().exists());
+}
+
+TEST_F (PresetPageTest, JoinedToTheMainPanel)
+{
+    buildPanel();
+    EXPECT_EQ (panel->page_component (4), &page());
+    EXPECT_EQ (panel->page_component (5), &about());
+    EXPECT_EQ (page().getBounds(), juce::Rectangle<int> (186, 328, 822, 238));
+    EXPECT_EQ (about().getBounds(), juce::Rectangle<int> (186, 328, 822, 238));
+
+    click (panel->nav_btn (4));
+    EXPECT_TRUE (page().isVisible());
+    EXPECT_FALSE (about().isVisible());
+    click (panel->nav_btn (5));
+    EXPECT_TRUE (about().isVisible());
+    EXPECT_FALSE (page().isVisible());
+
+    // Disabled with the other device controls until a device is on; class 2 keeps the
+    // download, save and box disabled but not the pairs.
+    EXPECT_FALSE (page().isEnabled());
+    connect ("RL7", blockWith ({}));
+    EXPECT_TRUE (page().isEnabled());
+    EXPECT_FALSE (page().refresh_btn().isEnabled());
+    EXPECT_FALSE (page().save_btn().isEnabled());
+    EXPECT_FALSE (page().preset_box().isEnabled());
+    EXPECT_TRUE (page().pair_btn (0).isEnabled());
+    status (HID_STATUS_DISCONNECTED);
+    connect ("QD4", blockWith ({}));
+    EXPECT_TRUE (page().refresh_btn().isEnabled());
+    EXPECT_TRUE (page().preset_box().isEnabled());
+}
+
+TEST_F (PresetPageTest, DownloadFillsBoxAndFileFromTheSecondServer)
+{
+    SetLanguage (1);
+    buildConnected();
+    auto bad = ItemsFor (kMicParameterCount, false);
+    bad[1].second = "101";
+    const auto good = ItemsFor (kMicParameterCount, false);
+    TestHttpServer server ({ 200, ListXml (CategoryXml ("One", good) + CategoryXml ("Bad", bad) + CategoryXml ("Two", ItemsFor (kParameterCount, false))
+                                           + CategoryXml ("Three", good)) });
+
+    download ({ RefusedServer(), ServerAt (server) });
+    EXPECT_TRUE (alerts.empty());
+    EXPECT_EQ (BoxItems (page().preset_box()), juce::StringArray ("1 One_ONLINE", "2 Two_ONLINE", "3 Three_ONLINE"));
+    EXPECT_EQ (page().preset_box().getSelectedId(), 1);
+    EXPECT_TRUE (EffectDouble::settings.empty() && EffectDouble::mics.empty());
+    EXPECT_TRUE (page().refresh_btn().isEnabled());
+    EXPECT_EQ (server.requests().size(), 1u);
+
+    // The file holds the same list, and a new page reads it back.
+    EXPECT_GT (PresetFilePath().loadFileAsString().indexOf ("<category description=\"Two_ONLINE\">\r\n"), 0);
+    olvanq_zdy_set again;
+    EXPECT_EQ (BoxItems (again.preset_box()), BoxItems (page().preset_box()));
+
+    // A second run starts right after the first and finds nothing to keep: the box and
+    // its records stay, so choosing still sends the shown entry's record.
+    TestHttpServer rejecting ({ 200, ListXml (CategoryXml ("Bad", bad)) });
+    download ({ ServerAt (rejecting), ServerAt (rejecting) });
+    EXPECT_EQ (rejecting.requests().size(), 1u);
+    EXPECT_EQ (page().combined_list().size(), 0);
+    EXPECT_EQ (page().preset_box().getNumItems(), 3);
+    choose (page().preset_box(), 2);
+    ASSERT_EQ (EffectDouble::settings.size(), 1u);
+    EXPECT_EQ (EffectDouble::settings[0], FullRecord());
+
+    // A well-formed document with another root ends the run: no second server, no
+    // alert, the file and the box as they were.
+    const auto fileBefore = PresetFilePath().loadFileAsString();
+    TestHttpServer otherRoot ({ 200, ListXml (CategoryXml ("X", good), "other_list") }), second ({ 200, ListXml (CategoryXml ("Y", good)) });
+    download ({ ServerAt (otherRoot), ServerAt (second) });
+    EXPECT_TRUE (second.requests().empty());
+    EXPECT_TRUE (alerts.empty());
+    EXPECT_EQ (page().preset_box().getNumItems(), 3);
+    EXPECT_EQ (PresetFilePath().loadFileAsString(), fileBefore);
+    EXPECT_TRUE (page().refresh_btn().isEnabled());
+}
+
+class PresetPageLanguageTest : public PresetPageTest,
+                               public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P (PresetPageLanguageTest, FailureAlertAndBusyTipTexts)
+{
+    SetLanguage (GetParam());
+    WritePresetFile ({ { "Kept" + OnlineSuffix(), FullRecord() } });
+    const auto fileBefore = PresetFilePath().loadFileAsString();
+    buildConnected();
+
+    TestHttpServer broken ({ 500, "" });
+    download ({ RefusedServer(), ServerAt (broken) });
+    ASSERT_EQ (alerts.size(), 1u);
+    EXPECT_EQ (alerts[0].icon, juce::MessageBoxIconType::WarningIcon);
+    EXPECT_EQ (alerts[0].title, GetParam() == 1 ? juce::String ("Tip") : juce::String::fromUTF8 ("提示"));
+    EXPECT_EQ (alerts[0].text, GetParam() == 1 ? juce::String ("Failed to retrieve online sound effects list!")
+                                               : juce::String::fromUTF8 ("获取网络音效列表失败!"));
+    EXPECT_EQ (page().preset_box().getNumItems(), 1);
+    EXPECT_EQ (PresetFilePath().loadFileAsString(), fileBefore);
+    EXPECT_TRUE (page().refresh_btn().isEnabled());
+
+    // A click while a download runs shows the busy tip and starts nothing more.
+    TestHttpServer::Reply stall;
+    stall.stall = true;
+    TestHttpServer stalled (stall);
+    page().set_preset_servers ({ ServerAt (stalled), ServerAt (stalled) });
+    click (page().refresh_btn());
+    EXPECT_TRUE (page().is_downloading());
+    EXPECT_FALSE (page().refresh_btn().isEnabled());
+    page().SetButtonsEnabled (true);
+    click (page().refresh_btn());
+    ASSERT_EQ (alerts.size(), 2u);
+    EXPECT_EQ (alerts[1].icon, juce::MessageBoxIconType::InfoIcon);
+    EXPECT_EQ (alerts[1].title, GetParam() == 1 ? juce::String ("Tip") : juce::String::fromUTF8 ("提示"));
+    EXPECT_EQ (alerts[1].text, GetParam() == 1 ? juce::String ("Downloading sound effects,^_^ ")
+                                               : juce::String::fromUTF8 ("正在下载音效,^_^ "));
+
+    // Destroying the page while the server holds the request returns promptly, the
+    // thread stopped by itself.
+    for (int i = 0; i < 500 && stalled.requests().empty(); ++i)
+        juce::Thread::sleep (10);
+    const auto start = juce::Time::getMillisecondCounter();
+    panel.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2500u);
+    EXPECT_EQ (stalled.requests().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P (Languages, PresetPageLanguageTest, ::testing::Values (0, 1));
+
+TEST_F (PresetPageTest, DisabledButtonsStayDisabledAfterADownload)
+{
+    SetLanguage (1);
+    buildConnected();
+    TestHttpServer server ({ 200, ListXml (CategoryXml ("One", ItemsFor (kMicParameterCount, false))) });
+    page().set_preset_servers ({ ServerAt (server), ServerAt (server) });
+    click (page().refresh_btn());
+    // The run cannot finish before the message loop turns again.
+    page().SetButtonsEnabled (false);
+    waitForDownload();
+    EXPECT_EQ (page().preset_box().getNumItems(), 1);
+    EXPECT_FALSE (page().refresh_btn().isEnabled());
+    EXPECT_FALSE (page().preset_box().isEnabled());
+    EXPECT_FALSE (page().save_btn().isEnabled());
+}
+
+TEST_F (PresetPageTest, AboutPageColumnsByModelClassAndPresence)
+{
+    struct Case
+    {
+        const char* what;
+        std::string model;
+        bool peer;
+        const char* left[4];
+        const char* right[4];
+    };
+    const Case cases[] = {
+        { "a microphone with its peer", "QD4", true, { "QD4", "SN", "1.2", "3.4" }, { "RL5", "SN2", "5.6", "7.8" } },
+        { "no peer", "QD4X", false, { "QD4X", "SN", "1.2", "3.4" }, { " ", " ", " ", " " } },
+        { "a receiver shows the peer first", "RL7", true, { "RL5", "SN2", "5.6", "7.8" }, { "RL7", "SN", "1.2", "3.4" } },
+        { "a receiver without a peer", "RL5", false, { " ", " ", " ", " " }, { "RL5", "SN", "1.2", "3.4" } },
+    };
+    static bool withPeer = true;
+    static std::string ownModel;
+    buildPanel();
+    GetHardApi().hid_GetDeviceInfo = [] (DeviceInfo& info) {
+        info = makeDeviceInfo ("Mic", ownModel, "1.2", "3.4", "SN");
+        return 1;
+    };
+    GetHardApi().hid_GetPeerInfo = [] (DeviceInfo& info) {
+        info = withPeer ? makeDeviceInfo ("Peer", "RL5", "5.6", "7.8", "SN2") : DeviceInfo {};
+        return 1;
+    };
+
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (about().info_label (i / 4, i % 4).getText(), " ") << "no device";
+
+    for (const auto& c : cases)
+    {
+        withPeer = c.peer;
+        ownModel = c.model;
+        connect (c.model, blockWith ({ { ui_para::kWirelessLink, 1 } }));
+        status (HID_STATUS_PEER_INFO);
+        for (int row = 0; row < 4; ++row)
+        {
+            EXPECT_EQ (about().info_label (0, row).getText(), c.left[row]) << c.what << " row " << row;
+            EXPECT_EQ (about().info_label (1, row).getText(), c.right[row]) << c.what << " row " << row;
+        }
+        // Unplugging blanks all eight.
+        status (HID_STATUS_DISCONNECTED);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ (about().info_label (i / 4, i % 4).getText(), " ") << c.what;
+    }
+}
+
+TEST (AboutPageText, FieldsWithoutZeroAndHighBytes)
+{
+    DeviceInfo info {};
+    std::memset (info.model, 'M', kDeviceInfoFieldSize); // 50 bytes, no zero
+    EXPECT_EQ (olvanq_about_set::FieldText (info.model), juce::String::repeatedString ("M", 50));
+
+    const char latin[] = "V\xE9\xFF";
+    std::memset (info.firmwareVersion, 0, kDeviceInfoFieldSize);
+    std::memcpy (info.firmwareVersion, latin, 3);
+    EXPECT_EQ (olvanq_about_set::FieldText (info.firmwareVersion), juce::String (juce::CharPointer_UTF8 ("V\xC3\xA9\xC3\xBF")));
+}
