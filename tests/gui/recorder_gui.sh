@@ -41,29 +41,37 @@ expect_rec() { # what, name=value ...
   if [ -z "$bad" ]; then ok "$what"; else fail "$what:$bad"; fi
 }
 
-press() { click_at "$1" "$button_y"; park_mouse; }
+# A click on one of the page's buttons, handled before this returns.
+press() {
+  click_at "$1" "$button_y"
+  sync_panel || fail "no SYNC answer after a click at $1"
+}
 
-# An alert with this text shows; it is dismissed with its default button.
+alert_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+
+# An alert with this text shows; it is dismissed with its default button (Return), and
+# gone from the screen before this returns. Modal alerts keep the event loop running, so
+# the test build's lines still come.
 expect_alert() { # what, "title|message"
   if wait_for "^ALERT " 5; then
     check "$1" test "${line#ALERT }" = "$2"
-    sleep 0.5
+    local title="${2%%|*}" deadline=$((SECONDS + 5))
+    [ -n "$(find_window --name "^$title\$")" ] || fail "$1: the alert window never showed"
     xdotool key Return
-    sleep 0.3
+    while [ -n "$(alert_window "$title")" ]; do
+      [ $SECONDS -ge $deadline ] && { fail "$1: the alert stayed"; break; }
+      sleep 0.02
+    done
+    sync_panel || fail "$1: no SYNC answer after the alert"
   else
     fail "$1: no alert"
   fi
 }
 
 show_recorder_page() {
-  local try
-  for try in 1 2 3; do
-    click_at $nav_x $rec_nav_y
-    park_mouse
-    sleep 0.3
-    [ "$(field "$(state)" page)" = "1" ] && return 0
-  done
-  fail "navigation to the recording page"
+  click_at $nav_x $rec_nav_y
+  sync_panel || fail "no SYNC answer after navigation to the recording page"
+  check "navigation to the recording page" test "$(field "$(state)" page)" = "1"
 }
 
 plug_in() {
@@ -86,9 +94,10 @@ gui_start en_US.UTF-8 --fake-audio || gui_finish
 plug_in
 show_recorder_page
 expect_rec "before the first take" state=0 buttons=1,0,0,0 pictures=record/rec/,record/pause/ views=1,0
-send REC >/dev/null
+rec_state >/dev/null # the page announces its alerts from now on
 
 clock() { date +%s.%N; }
+# The sleeps below are the take's own time (recorded, paused, played), not waits.
 press $record_x
 wait_rec writing 1 || fail "record starts a take"
 t0=$(clock)
@@ -178,7 +187,7 @@ quit_run "English"
 gui_start zh_CN.UTF-8 --fake-audio --fake-audio-inputs 0 || gui_finish
 plug_in
 show_recorder_page
-send REC >/dev/null
+rec_state >/dev/null # the page announces its alerts from now on
 press $record_x
 expect_alert "a device with no input: the Chinese device alert" "提示|录音模块打开声音设备失败!"
 expect_rec "no take after the device check" state=0 writing=0 buttons=1,0,0,0 pictures=record/rec/,record/pause/
