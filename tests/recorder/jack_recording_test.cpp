@@ -1,93 +1,26 @@
-// End to end on a real audio server with no sound card: a JACK dummy server started here,
-// a metronome client as the input, the recorder on JUCE's JACK device for a few seconds.
+// End to end on a real audio server with no sound card: a JACK dummy server, a metronome
+// client as the input, the recorder on JUCE's JACK device for a few seconds.
 #include "recorder/AudioRecorder.h"
 #include "recorder_test_support.h"
 
-#include <cstdlib>
 #include <iostream>
 
 using namespace recorder_test;
 
 namespace
 {
-/** A program started with the test server's environment. It is ended with SIGTERM, so a
-    JACK server or client can unregister and remove its shared memory; a SIGKILL (the
-    fallback) would leave that behind. */
-struct Program
-{
-    bool start (const juce::StringArray& args)
-    {
-        // The shell prints its process id, then becomes the program.
-        const auto command = "echo $$; exec env JACK_NO_AUDIO_RESERVATION=1 JACK_DEFAULT_SERVER="
-                             + serverName() + " " + args.joinIntoString (" ");
-
-        if (! process.start (juce::StringArray { "bash", "-c", command },
-                             juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-            return false;
-
-        char c = 0;
-
-        while (process.readProcessOutput (&c, 1) == 1 && c != '\n')
-            pid << c;
-
-        return pid.isNotEmpty();
-    }
-
-    static juce::String serverName()
-    {
-        static const auto name = "panel-test-" + juce::Uuid().toString();
-        return name;
-    }
-
-    ~Program() { stop(); }
-
-    void stop()
-    {
-        if (! process.isRunning())
-            return;
-
-        juce::ChildProcess stopper;
-
-        if (stopper.start ("kill -TERM " + pid))
-            stopper.waitForProcessToFinish (2000);
-
-        if (! process.waitForProcessToFinish (5000))
-            process.kill();
-    }
-
-    juce::ChildProcess process;
-    juce::String pid;
-};
-
+/** Runs under with_jack_server.sh, which starts the dummy server and the metronome and
+    stops them whatever happens here. */
 class JackRecording : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (! juce::File ("/usr/bin/jackd").existsAsFile())
-            GTEST_SKIP() << "jackd is not installed (package jackd2): the JACK recording test cannot run";
-
-        // A server of our own name, so parallel runs on one machine never meet.
-        setenv ("JACK_DEFAULT_SERVER", Program::serverName().toRawUTF8(), 1);
-        setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
-
-        server.start ({ "jackd", "--no-realtime", "-t", "5000", "-n", Program::serverName(), "-d", "dummy", "-r", "48000", "-p",
-                        "512", "-C", "2", "-P", "2" });
-        Program waiter;
-        waiter.start ({ "jack_wait", "-w", "-t", "10" });
-        waiter.process.waitForProcessToFinish (15000);
-
-        if (! server.process.isRunning() || waiter.process.getExitCode() != 0)
-        {
-            server.stop(); // its output ends only with it
-            GTEST_SKIP() << "jackd cannot run here: " << server.process.readAllProcessOutput();
-        }
-
-        ASSERT_TRUE (metronome.start ({ "jack_metro", "-n", "'metro QD4'", "-b", "120", "-D", "100", "-A", "0.5" }));
+        if (juce::SystemStats::getEnvironmentVariable ("JACK_DEFAULT_SERVER", {}).isEmpty())
+            GTEST_SKIP() << "run through tests/recorder/with_jack_server.sh, which provides the JACK server";
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
-    Program server, metronome;
     TempFolder temp;
 };
 

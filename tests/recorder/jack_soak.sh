@@ -4,4 +4,5 @@
 # Usage: jack_soak.sh <build dir> [seconds]
 set -euo pipefail
 build="${1:-build}"
-PANEL_JACK_SECONDS="${2:-600}" "$build/bin/recorder_jack_tests" 2>&1 | grep -E "dropped|OK|FAILED|Skipped"
+PANEL_JACK_SECONDS="${2:-600}" "$(dirname "$0")/with_jack_server.sh" "$build/bin/recorder_jack_tests" 2>&1 \
+  | grep -E "dropped|OK|FAILED|SKIPPED|Skipped"
