@@ -9,7 +9,7 @@ command -v jackd >/dev/null || { echo "SKIPPED: jackd is not installed (package 
 server="panel-test-$$-$RANDOM"
 export JACK_DEFAULT_SERVER="$server" JACK_NO_AUDIO_RESERVATION=1
 log="$(mktemp)"
-server_pid="" metro_pid=""
+server_pid="" metro_pid="" program_pid=""
 
 stop() { # pid: SIGTERM lets it remove its shared memory; a wedged one is killed
   [ -n "$1" ] || return 0
@@ -20,6 +20,7 @@ stop() { # pid: SIGTERM lets it remove its shared memory; a wedged one is killed
 }
 
 cleanup() {
+  stop "$program_pid"
   stop "$metro_pid"
   stop "$server_pid"
   # What a killed server leaves behind carries its name.
@@ -27,6 +28,7 @@ cleanup() {
   rm -f "$log"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 
 jackd --no-realtime -t 5000 -n "$server" -d dummy -r 48000 -p 512 -C 2 -P 2 >"$log" 2>&1 &
 server_pid=$!
