@@ -1,5 +1,6 @@
 // Construction, layout, page switching and enabling of the main panel.
 #include "pages/LeftPanel.h"
+#include "effect_pad/SpecialVoicePanel.h"
 #include "pages/AboutPage.h"
 #include "pages/EqPage.h"
 #include "pages/HardPanel.h"
@@ -150,6 +151,10 @@ left_panel::left_panel()
     aboutPage = std::make_unique<olvanq_about_set>();
     aboutPage->setBounds (pageArea);
     addChildComponent (*aboutPage);
+
+    padColumn = std::make_unique<special_voice_panel>();
+    padColumn->setBounds (1008, 0, 382, 574);
+    addAndMakeVisible (*padColumn);
 
     set_controls_enabled (false);
     select_page (static_cast<std::uint8_t> (panel_rules::StartPageFor (ReadSetIniInt ("sset", "mode", 128))));

@@ -14,6 +14,7 @@
 class hard_panel;
 class olvanq_eq3_set;
 class olvanq_led_set;
+class special_voice_panel;
 class olvanq_zdy_set;
 class olvanq_about_set;
 class record_panel;
@@ -55,6 +56,7 @@ public:
     juce::ToggleButton& nav_btn (int index) { return *navButtons[(size_t) index]; }
     std::uint8_t get_current_page() const noexcept { return currentPage; }
     juce::Component* page_component (int page) const;
+    special_voice_panel* pad_column() const noexcept { return padColumn.get(); }
     olvanq_zdy_set* preset_page() const noexcept { return presetPage.get(); }
     olvanq_about_set* about_page() const noexcept { return aboutPage.get(); }
 
@@ -120,6 +122,7 @@ private:
     // device library.
     std::unique_ptr<hard_panel> hardPanel;
     std::unique_ptr<record_panel> recordPage;
+    std::unique_ptr<special_voice_panel> padColumn;
     std::unique_ptr<olvanq_eq3_set> eqPage;
     std::unique_ptr<olvanq_led_set> ledPage;
     std::unique_ptr<olvanq_zdy_set> presetPage;

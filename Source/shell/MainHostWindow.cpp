@@ -2,6 +2,7 @@
 #include "shell/AppEnvironment.h"
 #include "shell/HostMenus.h"
 #include "shell/InternalPluginFormat.h"
+#include "shell/MainContent.h"
 #include "shell/MainPanel.h"
 
 #include <juce_events/juce_events.h>
@@ -34,6 +35,7 @@ MainHostWindow::MainHostWindow (juce::ApplicationProperties* settingsStore, juce
     content = new main_panel();
     setContentOwned (content, false);
     setVisible (true);
+    StartGlobalHotKeys();
 
     finishPluginHostSetUp();
 

@@ -6,6 +6,7 @@
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
 #include "shell/FirstRunCopy.h"
+#include "shell/MainContent.h"
 #include "shell/MainHostWindow.h"
 
 PluginHostApp::PluginHostApp() = default;
@@ -94,6 +95,7 @@ void PluginHostApp::shutdown()
     // Runs after a refused start too, so every step copes with what never was.
     platform::StopWatchingTerminationSignal();
     mainWindow.reset();
+    StopGlobalHotKeys();
     ReleaseAudioDeviceManager();
     appProperties.reset();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

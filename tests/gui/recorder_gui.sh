@@ -90,7 +90,7 @@ quit_run() {
 }
 
 # ---------------------------------------------------------------- English, a whole take
-gui_start en_US.UTF-8 --fake-audio || gui_finish
+gui_start en_US.UTF-8 --fake-audio --fake-audio-inputs 2 || gui_finish
 plug_in
 show_recorder_page
 expect_rec "before the first take" state=0 buttons=1,0,0,0 pictures=record/rec/,record/pause/ views=1,0

@@ -25,3 +25,6 @@ std::unique_ptr<juce::Component> CreateMainPanelContent()
 {
     return std::make_unique<PlaceholderContent>();
 }
+
+void StartGlobalHotKeys() {}
+void StopGlobalHotKeys() {}

@@ -1,6 +1,7 @@
 #include "DeviceFramer.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace sim
 {
@@ -23,24 +24,33 @@ std::uint8_t LinkChecksum (const std::uint8_t* bytes, std::size_t count)
     return static_cast<std::uint8_t> (0x100 - sum);
 }
 
+namespace
+{
+// Head and tail in one buffer reserved up front. (Inserting into a vector made from a
+// short initializer list draws a false -Warray-bounds from GCC 12 at -O3.)
+Bytes Joined (std::initializer_list<std::uint8_t> head, const Bytes& tail)
+{
+    Bytes joined;
+    joined.reserve (head.size() + tail.size() + 1);
+    joined.insert (joined.end(), head.begin(), head.end());
+    joined.insert (joined.end(), tail.begin(), tail.end());
+    return joined;
+}
+} // namespace
+
 Bytes FramePacket (std::uint8_t control, std::uint8_t sequence, std::uint8_t ack, std::uint8_t session, const Bytes& payload)
 {
     const std::size_t total = 9 + (payload.empty() ? 0 : payload.size() + 1);
-    Bytes packet { 0xFF, 0x5A, High (total), Low (total), control, sequence, ack, session, 0 };
+    Bytes packet = Joined ({ 0xFF, 0x5A, High (total), Low (total), control, sequence, ack, session, 0 }, payload);
     packet[8] = LinkChecksum (packet.data(), 8);
     if (! payload.empty())
-    {
-        packet.insert (packet.end(), payload.begin(), payload.end());
         packet.push_back (LinkChecksum (payload.data(), payload.size()));
-    }
     return packet;
 }
 
 Bytes VendorPayload (const Bytes& vendor)
 {
-    Bytes payload { 0x00, 0x01 };
-    payload.insert (payload.end(), vendor.begin(), vendor.end());
-    return payload;
+    return Joined ({ 0x00, 0x01 }, vendor);
 }
 
 Bytes FrameDataPacket (std::uint8_t sequence, std::uint8_t ack, const Bytes& vendor, std::uint8_t session)
@@ -63,9 +73,7 @@ Bytes FrameSyn (std::uint8_t sequence, std::uint8_t ack)
 Bytes IdentificationParameter (std::uint16_t identifier, const Bytes& data)
 {
     const std::size_t length = 4 + data.size();
-    Bytes parameter { High (length), Low (length), High (identifier), Low (identifier) };
-    parameter.insert (parameter.end(), data.begin(), data.end());
-    return parameter;
+    return Joined ({ High (length), Low (length), High (identifier), Low (identifier) }, data);
 }
 
 Bytes TextWithZero (const std::string& text)
@@ -78,9 +86,7 @@ Bytes TextWithZero (const std::string& text)
 Bytes IdentificationMessage (const Bytes& parameters)
 {
     const std::size_t length = 6 + parameters.size();
-    Bytes message { 0x40, 0x40, High (length), Low (length), 0x1D, 0x01 };
-    message.insert (message.end(), parameters.begin(), parameters.end());
-    return message;
+    return Joined ({ 0x40, 0x40, High (length), Low (length), 0x1D, 0x01 }, parameters);
 }
 
 Bytes PadReport (Bytes packet, std::size_t size)

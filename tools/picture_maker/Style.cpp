@@ -1,5 +1,7 @@
 #include "Style.h"
 
+#include "HintedText.h"
+
 #include <cmath>
 
 namespace style
@@ -55,7 +57,9 @@ bool chooseCaptionTypeface (juce::String& chosenName)
         {
             cjkName() = candidate;
             chosenName = juce::String (candidate) + " + " + (latinName().isEmpty() ? juce::String ("default") : latinName());
-            return true;
+            // Captions are set by FreeType from the font files, not by JUCE: a face JUCE lists
+            // but FreeType cannot open would leave the captions blank.
+            return HintedTextLine (captionText (utf8 ("A \xe4\xb8\xad"), 12.0f, colours::text)).hasAllFaces();
         }
     return false;
 }
@@ -142,11 +146,12 @@ void drawCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<i
 void drawCaptionIn (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
                     float height, juce::Colour colour, juce::Justification just)
 {
-    juce::TextLayout layout;
-    layout.createLayout (captionText (text, height, colour), 100000.0f);
-    const float w = layout.getWidth(), h = layout.getHeight();
+    const auto runs = captionText (text, height, colour);
+    const HintedTextLine natural (runs);
+    const float w = natural.getWidth(), h = natural.getHeight();
     const float scale = w > area.getWidth() ? juce::jmax (0.6f, area.getWidth() / w) : 1.0f;
-    const float drawnWidth = w * scale;
+    const HintedTextLine line (runs, scale);
+    const float drawnWidth = line.getWidth();
 
     float x = area.getX();
     if (just.testFlags (juce::Justification::horizontallyCentred))
@@ -154,20 +159,21 @@ void drawCaptionIn (juce::Graphics& g, const juce::String& text, juce::Rectangle
     else if (just.testFlags (juce::Justification::right))
         x = area.getRight() - drawnWidth;
     float y = area.getY();
-    if (just.testFlags (juce::Justification::verticallyCentred))
+    const auto ink = line.getInkRows();
+    if (just.testFlags (juce::Justification::verticallyCentred) && h > area.getHeight() && ink.getLength() <= area.getHeight())
+        // A line taller than its picture (a 12-pixel status line, say) is centred by its
+        // ink, so that no stroke is cut off at the top or the bottom.
+        y = std::floor (area.getCentreY() - (float) ink.getLength() / 2.0f) - (float) ink.getStart();
+    else if (just.testFlags (juce::Justification::verticallyCentred))
         y = area.getCentreY() - h / 2.0f;
     else if (just.testFlags (juce::Justification::bottom))
         y = area.getBottom() - h;
 
-    juce::Graphics::ScopedSaveState state (g);
-    g.addTransform (juce::AffineTransform::scale (scale, 1.0f).translated (x, y));
-    layout.draw (g, { 0.0f, 0.0f, w, h });
+    line.draw (g, { x, y });
 }
 
 float captionWidth (const juce::String& text, float height)
 {
-    juce::TextLayout layout;
-    layout.createLayout (captionText (text, height, juce::Colours::white), 100000.0f);
-    return layout.getWidth();
+    return HintedTextLine (captionText (text, height, juce::Colours::white)).getWidth();
 }
 } // namespace style

@@ -39,7 +39,8 @@ FaceStyle faceStyle (pictures::Face face, bool large);
 /** The face for Latin text; Chinese runs take the CJK face (see captionText). */
 juce::Font captionFont (float height);
 
-/** Picks the caption faces; false when no CJK face that JUCE can read is installed. */
+/** Picks the caption faces; false when no CJK face that JUCE can read is installed or the
+    chosen faces cannot be opened for drawing. */
 bool chooseCaptionTypeface (juce::String& chosenName);
 
 /** The caption in the picture's language. */

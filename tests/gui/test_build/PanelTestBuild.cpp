@@ -19,9 +19,12 @@
 // Options: --model <text> (the model the device reports), --latency <ms> (delay of
 // every report from the device, to watch the connecting animation), --preset-servers
 // <URL1>,<URL2> (the preset download's first and second server, e.g.
-// http://127.0.0.1:8000, in place of the shipped ones).
-// The recording page's commands and options are listed in RecorderCommands.h.
+// http://127.0.0.1:8000, in place of the shipped ones), --fake-audio (a paced audio
+// device with no sound card; effects played are reported as PLAYED lines).
+// The sound-effect pad's commands are listed in PadTestCommands.h, the recording
+// page's commands and options in RecorderCommands.h.
 #include "MenuModelDump.h"
+#include "PadTestCommands.h"
 #include "RecorderCommands.h"
 #include "ScriptedHid.h"
 #include "ScriptedHidSimMic.h"
@@ -245,7 +248,8 @@ class TestControl
 {
 public:
     TestControl (std::shared_ptr<ScriptedHidManager> managerToUse, sim::SimMicConfig config)
-        : manager (std::move (managerToUse)), mic (config), bridge (*manager, mic)
+        : manager (std::move (managerToUse)), mic (config), bridge (*manager, mic),
+          padCommands (emit, findLeftPanel)
     {
         // The bridge hands what the host writes to the microphone; what it made of it is
         // reported right after.
@@ -303,6 +307,9 @@ private:
     {
         const auto words = juce::StringArray::fromTokens (line, " ", {});
         const auto command = words[0];
+
+        if (padCommands.handle (words))
+            return;
 
         if (command == "PLUG")
             bridge.plugIn();
@@ -492,6 +499,7 @@ private:
     int environmentSeen = -1;
     bool inputOpen = true;
     SyncPoint sync;
+    PadTestCommands padCommands;
 };
 
 class PanelTestBuildApp : public PluginHostApp
@@ -507,6 +515,9 @@ public:
 
         if (const auto i = args.indexOf ("--latency"); i >= 0)
             reportLatencyMs = args[i + 1].getIntValue();
+
+        if (args.contains ("--fake-audio"))
+            PadTestCommands::UseFakeAudio();
 
         auto poster = [] (std::function<void()> work) {
             if (reportLatencyMs > 0)

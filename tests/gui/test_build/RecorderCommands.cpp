@@ -31,13 +31,13 @@ juce::String Flag (bool b) { return b ? "1" : "0"; }
 
 void InstallFakeAudioIfAsked (const juce::StringArray& args)
 {
-    if (! args.contains ("--fake-audio"))
+    const auto i = args.indexOf ("--fake-audio-inputs");
+
+    if (i < 0)
         return;
 
     auto options = std::make_shared<FakeAudioOptions>();
-
-    if (const auto i = args.indexOf ("--fake-audio-inputs"); i >= 0)
-        options->numInputs = args[i + 1].getIntValue();
+    options->numInputs = args[i + 1].getIntValue();
 
     usingFakeAudio = true;
     SetAudioDeviceManagerFactoryForTesting ([options] { return std::make_unique<FakeAudioDeviceManager> (options); });
@@ -65,7 +65,7 @@ bool RunRecorderCommand (const juce::StringArray& words, left_panel* panel,
         return true;
     }
 
-    float peak = 0.0f;
+    float peak = -1.0f; // only the recorder's own fake device measures it
 
     if (auto* manager = dynamic_cast<FakeAudioDeviceManager*> (GetAudioDeviceManager()); usingFakeAudio && manager)
         if (auto* device = manager->fakeDevice())

@@ -10,13 +10,13 @@ class left_panel;
 //   REC            prints "REC state=<0|1> writing=<0|1> paused=<0|1> buttons=<record,pause,play,save
 //                  enabled> pictures=<record folder>,<pause folder> views=<live,take visible>
 //                  playing=<0|1> position=<s> length=<take view's end, s> peak=<output peak
-//                  since the last REC> wav=<path> flac=<path>"
+//                  since the last REC, -1 without the device below> wav=<path> flac=<path>"
 //   SAVEAS <path>  the next save dialog answers this path (an empty answer cancels)
 // Every alert of the page is also printed as "ALERT <title>|<message>" before it shows.
 
-/** Options: --fake-audio (a sound-card-free device "Fake QD4 Audio": 48 kHz, 512-frame
-    blocks at real-time pace, a sine on its inputs), --fake-audio-inputs <n>. Call before
-    the shared audio device is created. */
+/** Option --fake-audio-inputs <n>: the recorder's sound-card-free device "Fake QD4 Audio"
+    (48 kHz, 512-frame blocks at real-time pace, a sine on each of its n inputs, its output
+    peak measured) in place of any other. Call before the shared audio device is created. */
 void InstallFakeAudioIfAsked (const juce::StringArray& args);
 
 /** Runs a recorder command; false when the words are no recorder command. */

@@ -1,0 +1,155 @@
+#include "effect_pad/EnumPanel.h"
+#include "effect_pad/CLibMP3DLL.h"
+#include "effect_pad/EffectFiles.h"
+#include "effect_pad/EffectLog.h"
+#include "effect_pad/HotKeyManager.h"
+#include "effect_pad/SoundButton.h"
+#include "shell/AppEnvironment.h"
+#include "shell/AppPaths.h"
+#include "shell/MyMessage.h"
+
+enum_panel::enum_panel() : enum_panel (std::make_unique<CLibMP3DLL>()) {}
+
+enum_panel::enum_panel (std::unique_ptr<EffectPlayer> playerToUse) : player (std::move (playerToUse))
+{
+    ReadHotMapFromFile();
+    reloadAllSounds();
+}
+
+enum_panel::~enum_panel()
+{
+    tiles.clear();
+    player->Stop();
+    HotKeyManager::getInstance()->unregisterAll();
+    player.reset();
+    deleteAllChildren();
+}
+
+juce::File enum_panel::MapFile()
+{
+    return juce::File (GetSettingDir() + hot_key_map_file::FileNameFor (GetLanguage()));
+}
+
+void enum_panel::handleMessage (const juce::Message& message)
+{
+    const auto* m = AsMyMessage (message);
+
+    if (m == nullptr)
+        return;
+
+    if (m->name == "play")
+        playSound (m->getParam());
+    else if (m->name == "refresh buttons")
+        refreshButtonKeys();
+    else if (m->name == "reload all sounds")
+        reloadAllSounds();
+}
+
+void enum_panel::playSound (const juce::String& name)
+{
+    // Names also come from the hand-editable map file: "../x" must not reach outside the folder.
+    if (! effect_files::IsPlainName (name))
+    {
+        effect_log::Write ("enum_panel::playSound: refused name=" + name);
+        return;
+    }
+
+    const auto file = effect_files::Resolve (juce::File (GetSoundDir()), name);
+
+    player->Stop();
+    juce::Thread::sleep (50);
+    player->Load (file.getFullPathName());
+    player->SetVolume (volume <= 0 ? -10000 : (juce::int64) volume * 100 - 10000);
+    player->Play();
+}
+
+void enum_panel::onHotKey (const juce::String& name)
+{
+    if (! hotKeysEnabled)
+        return;
+
+    effect_log::Write ("enum_panel::onHotKey: name=" + name);
+    playSound (name);
+}
+
+void enum_panel::setVolume (int newVolume)
+{
+    volume = newVolume;
+    player->SetVolume ((juce::int64) newVolume * 100 - 10000);
+}
+
+void enum_panel::setHotKey (int type, const juce::String& name, HotKeyCode code)
+{
+    auto* manager = HotKeyManager::getInstance();
+    const auto key = (int) (code >> 16);
+    const auto mods = (juce::uint8) (code & 0xF);
+
+    if (type == 1)
+    {
+        hotKeyMap.set ((int) code, name);
+        manager->registerHotKey (key, mods, this, name);
+    }
+    else if (type == 2)
+    {
+        hotKeyMap.remove ((int) code);
+        manager->unregisterHotKey (key, mods);
+    }
+
+    SaveHotMap();
+}
+
+void enum_panel::refreshButtonKeys()
+{
+    for (auto* tile : tiles)
+    {
+        tile->hotKeyCode = (HotKeyCode) hot_key_map_file::CodeOfName (hotKeyMap, tile->getName());
+        tile->updateHotKeyButton();
+    }
+}
+
+void enum_panel::reloadAllSounds()
+{
+    deleteAllChildren();
+    tiles.clear();
+
+    int k = 0;
+    for (const auto& file : effect_files::List (juce::File (GetSoundDir())))
+    {
+        const auto name = effect_files::NameOf (file);
+        auto* tile = new sound_button (name, (HotKeyCode) hot_key_map_file::CodeOfName (hotKeyMap, name));
+        tile->setBounds ((k % 3) * 107 + 15, (k / 3) * 64 + 20, 92, 44);
+        tiles.add (tile);
+        addAndMakeVisible (tile);
+        ++k;
+    }
+
+    tileCount = k;
+    setSize (345, ((tileCount + 3) / 3) * 64 + 20);
+}
+
+void enum_panel::SaveHotMap()
+{
+    effect_log::Write ("SaveHotMap:" + GetSettingDir());
+    hot_key_map_file::WriteText (MapFile(), hot_key_map_file::ToText (hotKeyMap));
+}
+
+void enum_panel::ReadHotMapFromFile()
+{
+    const auto file = MapFile();
+
+    if (! file.exists())
+    {
+        effect_log::Write ("ReadHotMapFromFile: file not found");
+        return;
+    }
+
+    auto* manager = HotKeyManager::getInstance();
+
+    for (const auto& item : hot_key_map_file::ParseText (file.loadFileAsString()))
+    {
+        hotKeyMap.set (item.code, item.name);
+        // Only the three lowest modifier bits at start-up, so a Control bit written into the
+        // file by hand is dropped here (codes set at run time keep it).
+        manager->registerHotKey ((int) ((juce::uint32) item.code >> 16), (juce::uint8) (item.code & 7), this, item.name);
+    }
+}

@@ -1,0 +1,73 @@
+#include "effect_pad/HotKeyDialog.h"
+#include "effect_pad/HotKeyText.h"
+#include "shell/AppEnvironment.h"
+
+GetHotKeyPanel::GetHotKeyPanel()
+{
+    const bool english = GetLanguage() == 1;
+
+    prompt = std::make_unique<juce::Label> (juce::String(), juce::String());
+    prompt->setText (english ? juce::String::fromUTF8 ("Please press the shortcut key\n(you may use numbers and letters "
+                                                       "\nfrom the main\xe2\x80\x91key area)...")
+                             : juce::String::fromUTF8 ("请按快捷键(可选主键盘区\n的数字和字母)..."),
+                     juce::dontSendNotification);
+    prompt->setBounds (20, 10, 200, 60);
+    prompt->setJustificationType (juce::Justification::centred);
+    addAndMakeVisible (*prompt);
+
+    confirm = std::make_unique<juce::TextButton> (english ? juce::String ("Confirm") : juce::String::fromUTF8 ("确定"));
+    confirm->setBounds (70, 80, 100, 30);
+    confirm->addListener (this);
+    addAndMakeVisible (*confirm);
+
+    setSize (240, 120);
+}
+
+GetHotKeyPanel::~GetHotKeyPanel() = default;
+
+void GetHotKeyPanel::buttonClicked (juce::Button* button)
+{
+    if (button == confirm.get())
+        if (auto* parent = getParentComponent())
+            parent->postCommandMessage (1);
+}
+
+HotKeyDialog::HotKeyDialog()
+    : DocumentWindow (juce::String::fromUTF8 ("设置快捷键"), juce::Colours::white, closeButton, true)
+{
+    setSize (240, 120);
+    panel = new GetHotKeyPanel();
+    setContentOwned (panel, true);
+    addKeyListener (this);
+    setVisible (true);
+    panel->setWantsKeyboardFocus (true);
+    panel->grabKeyboardFocus();
+}
+
+HotKeyDialog::~HotKeyDialog() { removeKeyListener (this); }
+
+void HotKeyDialog::handleCommandMessage (int commandId)
+{
+    if (commandId == 1)
+        exitModalState ((int) captured);
+}
+
+void HotKeyDialog::closeButtonPressed() { exitModalState (0); }
+
+bool HotKeyDialog::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    // JUCE reports keypad digits as main-row digits while NumLock is on; the key state
+    // still tells them apart.
+    bool keypadHeld = false;
+    for (int k : { juce::KeyPress::numberPad0, juce::KeyPress::numberPad1, juce::KeyPress::numberPad2,
+                   juce::KeyPress::numberPad3, juce::KeyPress::numberPad4, juce::KeyPress::numberPad5,
+                   juce::KeyPress::numberPad6, juce::KeyPress::numberPad7, juce::KeyPress::numberPad8,
+                   juce::KeyPress::numberPad9 })
+        keypadHeld = keypadHeld || juce::KeyPress::isKeyCurrentlyDown (k);
+
+    const auto mods = key.getModifiers();
+    const auto result = CaptureKey (key.getKeyCode(), mods.isShiftDown(), mods.isAltDown(), keypadHeld, GetLanguage());
+    captured = result.code;
+    panel->getPrompt().setText (result.label, juce::dontSendNotification);
+    return false;
+}

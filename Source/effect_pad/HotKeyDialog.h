@@ -1,0 +1,47 @@
+#pragma once
+
+#include "effect_pad/HotKeyCode.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The capture dialog's content: the prompt and the confirm button. */
+class GetHotKeyPanel : public juce::Component, public juce::Button::Listener
+{
+public:
+    GetHotKeyPanel();
+    ~GetHotKeyPanel() override;
+
+    void buttonClicked (juce::Button*) override;
+
+    juce::Label& getPrompt() { return *prompt; }
+    juce::TextButton& getConfirmButton() { return *confirm; }
+
+private:
+    std::unique_ptr<juce::Label> prompt;
+    std::unique_ptr<juce::TextButton> confirm;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GetHotKeyPanel)
+};
+
+/** The modal window that captures one hot key: its modal loop ends with the last key
+    captured when confirmed, with 0 when closed. */
+class HotKeyDialog : public juce::DocumentWindow, public juce::KeyListener
+{
+public:
+    HotKeyDialog();
+    ~HotKeyDialog() override;
+
+    void handleCommandMessage (int commandId) override;
+    void closeButtonPressed() override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    using juce::DocumentWindow::keyPressed;
+
+    HotKeyCode getCapturedCode() const noexcept { return captured; }
+    GetHotKeyPanel& getPanel() { return *panel; }
+
+private:
+    HotKeyCode captured = 0;
+    GetHotKeyPanel* panel = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HotKeyDialog)
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+// The hot-key map files "hotkey_cn.xml" and "hotkey_en.xml": one line of UTF-8,
+//   <?xml version="1.0" encoding="UTF - 8"?><hotkey><item file="B"  key="N" />...</hotkey>
+// with B the effect name in JUCE's MemoryBlock base64 form and N the code in signed
+// decimal, items in the map's iteration order.
+namespace hot_key_map_file
+{
+/** The map as it comes and goes: code (as stored, signed) to effect name, 101 slots. */
+using Map = juce::HashMap<int, juce::String>;
+
+constexpr int mapSlots = 101;
+
+/** "hotkey_cn.xml" for language 0, "hotkey_en.xml" otherwise. */
+juce::String FileNameFor (int language);
+
+/** The file's whole text for the map. */
+juce::String ToText (const Map& map);
+
+struct Item
+{
+    juce::String name;
+    int code = 0;
+};
+
+/** The items of a map file's text, in file order: each child of the root, whatever the
+    tags, with the name from its first attribute and the code from its second. No items
+    when the text is no well-formed document. */
+std::vector<Item> ParseText (const juce::String& text);
+
+/** Replaces the file with the text in one step (a temporary file in the same folder,
+    then a rename), so a failed write keeps the old file. Creates the folder if needed. */
+bool WriteText (const juce::File& file, const juce::String& text);
+
+/** The key of the first entry, in iteration order, whose name equals this one; 0 when none. */
+int CodeOfName (const Map& map, const juce::String& name);
+} // namespace hot_key_map_file

@@ -1,0 +1,212 @@
+#include "platform/KeyTap.h"
+
+#include <juce_events/juce_events.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <X11/extensions/record.h>
+
+namespace platform
+{
+namespace
+{
+/** Xlib's default error handler ends the process; while the listener is set up, an
+    error only marks the step as failed. */
+class ScopedXErrorTrap
+{
+public:
+    ScopedXErrorTrap()
+    {
+        failed = false;
+        previous = XSetErrorHandler (&ScopedXErrorTrap::onError);
+    }
+    ~ScopedXErrorTrap() { XSetErrorHandler (previous); }
+
+    static bool hasFailed() { return failed; }
+
+private:
+    static int onError (Display*, XErrorEvent*)
+    {
+        failed = true;
+        return 0;
+    }
+
+    static inline bool failed = false;
+    int (*previous) (Display*, XErrorEvent*) = nullptr;
+};
+
+bool RecordIsPresent (Display* display)
+{
+    int major = 0, minor = 0;
+    return XRecordQueryVersion (display, &major, &minor) != 0;
+}
+
+class X11RecordKeyTap : public KeyTap
+{
+public:
+    explicit X11RecordKeyTap (Log logToUse) : log (std::move (logToUse)) {}
+    ~X11RecordKeyTap() override { stop(); }
+
+    bool resolve() override
+    {
+        // Linked directly: the functions are there whenever the program starts.
+        for (const char* name : { "XOpenDisplay", "XRecordQueryVersion", "XRecordAllocRange", "XRecordCreateContext",
+                                  "XRecordEnableContextAsync", "XRecordProcessReplies", "XRecordDisableContext",
+                                  "XRecordFreeContext", "XRecordFreeData", "XkbKeycodeToKeysym" })
+            log (juce::String::formatted ("HK: dlsym(%s) OK", name));
+        return true;
+    }
+
+    bool start (Callback callbackToUse) override
+    {
+        if (running)
+            return true;
+
+        callback = std::move (callbackToUse);
+
+        if (! createContext())
+        {
+            // No fallback listener on Linux: neither way gives a tap.
+            log ("HK: session tap NULL, trying HID...");
+            log (juce::String::fromUTF8 ("HK: both taps NULL \xe2\x80\x94 check Accessibility permissions"));
+            closeDisplays();
+            return false;
+        }
+
+        log (juce::String::formatted ("HK: tap created %p", (void*) context));
+
+        {
+            ScopedXErrorTrap trap;
+            const auto enabled = XRecordEnableContextAsync (dataDisplay, context, &X11RecordKeyTap::onRecorded,
+                                                            reinterpret_cast<XPointer> (this));
+            XFlush (dataDisplay);
+
+            if (enabled == 0 || ScopedXErrorTrap::hasFailed())
+            {
+                log ("HK: CFMachPortCreateRunLoopSource FAILED");
+                closeDisplays();
+                return false;
+            }
+        }
+
+        log ("HK: tap enabled");
+
+        dataFd = ConnectionNumber (dataDisplay);
+        log (juce::String::formatted ("HK: runloop source %p", (void*) (juce::pointer_sized_int) dataFd));
+        log (juce::String::formatted ("HK: runloop %p", (void*) juce::MessageManager::getInstanceWithoutCreating()));
+        juce::LinuxEventLoop::registerFdCallback (dataFd, [this] (int) { processReplies(); });
+        log ("HK: runloop source added");
+
+        running = true;
+        processReplies(); // replies Xlib may already hold in its buffer
+        return true;
+    }
+
+    void stop() override
+    {
+        if (dataFd >= 0)
+        {
+            juce::LinuxEventLoop::unregisterFdCallback (dataFd);
+            dataFd = -1;
+        }
+
+        if (context != 0 && controlDisplay != nullptr)
+        {
+            ScopedXErrorTrap trap;
+            XRecordDisableContext (controlDisplay, context);
+            XRecordFreeContext (controlDisplay, context);
+            XSync (controlDisplay, False);
+        }
+
+        context = 0;
+        closeDisplays();
+        running = false;
+    }
+
+    bool isRunning() const override { return running; }
+
+private:
+    bool createContext()
+    {
+        ScopedXErrorTrap trap;
+        controlDisplay = XOpenDisplay (nullptr);
+        dataDisplay = XOpenDisplay (nullptr);
+
+        if (controlDisplay == nullptr || dataDisplay == nullptr || ! RecordIsPresent (controlDisplay))
+            return false;
+
+        auto* range = XRecordAllocRange();
+        if (range == nullptr)
+            return false;
+
+        range->device_events.first = KeyPress;
+        range->device_events.last = KeyRelease;
+        XRecordClientSpec clients = XRecordAllClients;
+        context = XRecordCreateContext (controlDisplay, 0, &clients, 1, &range, 1);
+        XFree (range);
+
+        // The data connection must see the context before it enables it.
+        XSync (controlDisplay, False);
+        return context != 0 && ! ScopedXErrorTrap::hasFailed();
+    }
+
+    void closeDisplays()
+    {
+        if (dataDisplay != nullptr)
+            XCloseDisplay (dataDisplay);
+        if (controlDisplay != nullptr)
+            XCloseDisplay (controlDisplay);
+        dataDisplay = controlDisplay = nullptr;
+    }
+
+    void processReplies()
+    {
+        if (dataDisplay != nullptr)
+            XRecordProcessReplies (dataDisplay);
+    }
+
+    static void onRecorded (XPointer closure, XRecordInterceptData* data)
+    {
+        auto& self = *reinterpret_cast<X11RecordKeyTap*> (closure);
+
+        if (data->category == XRecordFromServer && data->data_len * 4 >= sizeof (xEvent))
+        {
+            const auto* event = reinterpret_cast<const xEvent*> (data->data);
+            const auto type = event->u.u.type & 0x7f;
+
+            if (type == KeyPress || type == KeyRelease)
+                self.deliver (event->u.u.detail, event->u.keyButtonPointer.state, type == KeyPress);
+        }
+
+        XRecordFreeData (data);
+    }
+
+    void deliver (unsigned keycode, unsigned state, bool isDown)
+    {
+        KeyEvent event;
+        event.keycode = keycode;
+        event.isDown = isDown;
+        event.mods = HotKeyModsForState (state);
+        event.key = HotKeyKeyForKeysyms (XkbKeycodeToKeysym (controlDisplay, (KeyCode) keycode, 0, 0),
+                                         XkbKeycodeToKeysym (controlDisplay, (KeyCode) keycode, 0, 1));
+
+        if (callback)
+            callback (event);
+    }
+
+    Log log;
+    Callback callback;
+    Display* controlDisplay = nullptr;
+    Display* dataDisplay = nullptr;
+    XRecordContext context = 0;
+    int dataFd = -1;
+    bool running = false;
+};
+} // namespace
+
+std::unique_ptr<KeyTap> CreateX11RecordKeyTap (KeyTap::Log log)
+{
+    return std::make_unique<X11RecordKeyTap> (std::move (log));
+}
+} // namespace platform

@@ -1,0 +1,227 @@
+#include "effect_pad_fixture.h"
+
+#include <X11/X.h>
+#include <X11/keysym.h>
+
+namespace
+{
+using namespace effect_pad_test;
+
+TEST (HotKeyMapping, KeysymsAndModifierStates)
+{
+    const struct
+    {
+        unsigned long level0, level1;
+        int key;
+    } keys[] = {
+        { XK_a, XK_A, 'A' },
+        { XK_z, XK_Z, 'Z' },
+        { XK_0, XK_parenright, '0' },
+        { XK_9, XK_parenleft, '9' },
+        { XK_KP_End, XK_KP_1, 0x61 }, // NumLock off or on: same key
+        { XK_KP_Prior, XK_KP_9, 0x69 },
+        { XK_KP_Begin, XK_KP_5, 0x65 },
+        { XK_KP_Insert, XK_KP_0, 0 },
+        { XK_KP_Enter, XK_KP_Enter, 0 },
+        { XK_F1, 0, 0 },
+        { XK_Shift_L, 0, 0 },
+        { XK_space, 0, 0 },
+        { XK_exclam, 0, 0 },
+    };
+    for (const auto& k : keys)
+        EXPECT_EQ (platform::HotKeyKeyForKeysyms (k.level0, k.level1), k.key) << std::hex << k.level0;
+
+    const struct
+    {
+        unsigned state;
+        int mods;
+    } states[] = {
+        { 0, 0 },
+        { Mod1Mask, 1 },
+        { LockMask, 2 },
+        { ShiftMask, 4 },
+        { ControlMask, 8 },
+        { ControlMask | Mod1Mask, 9 },
+        { Mod2Mask, 0 }, // NumLock
+        { Mod4Mask, 0 }, // Super
+        { ShiftMask | LockMask | Mod2Mask | Mod4Mask, 6 },
+    };
+    for (const auto& s : states)
+        EXPECT_EQ (platform::HotKeyModsForState (s.state), s.mods) << std::hex << s.state;
+}
+
+class MatcherTest : public PadTest
+{
+protected:
+    std::unique_ptr<enum_panel> grid;
+    juce::StringArray delivered;
+
+    void SetUp() override
+    {
+        PadTest::SetUp();
+        touch ("fx.mp3");
+        grid = makeGrid();
+        grid->hotKeysEnabled = true;
+        ASSERT_TRUE (HotKeyManager::getInstance()->startTap());
+    }
+
+    void TearDown() override
+    {
+        grid.reset();
+        PadTest::TearDown();
+    }
+
+    /** A press and a release of one key. */
+    void pressAndRelease (unsigned keycode, unsigned long level0, unsigned long level1, unsigned state)
+    {
+        Inject (*tap, keycode, level0, level1, state, true);
+        Inject (*tap, keycode, level0, level1, state, false);
+        pump();
+    }
+};
+
+TEST_F (MatcherTest, EachKeyClassMatchesItsEntryExactlyOnce)
+{
+    const struct
+    {
+        const char* what;
+        HotKeyCode code;
+        unsigned keycode;
+        unsigned long level0, level1;
+        unsigned state;
+        bool plays;
+    } cases[] = {
+        { "letter", 0x410000, 38, XK_a, XK_A, 0, true },
+        { "digit", 0x310000, 10, XK_1, XK_exclam, 0, true },
+        { "keypad with NumLock on", 0x610000, 87, XK_KP_End, XK_KP_1, Mod2Mask, true },
+        { "keypad with NumLock off", 0x610000, 87, XK_KP_End, XK_KP_1, 0, true },
+        { "Shift+keypad against a plain keypad entry", 0x610000, 87, XK_KP_End, XK_KP_1, ShiftMask, false },
+        { "Caps Lock against an entry without bit 2", 0x410000, 38, XK_a, XK_A, LockMask, false },
+        { "Caps Lock against an entry with bit 2", 0x410002, 38, XK_a, XK_A, LockMask, true },
+        { "Ctrl+Alt is 9", 0x410009, 38, XK_a, XK_A, ControlMask | Mod1Mask, true },
+        { "Super is ignored", 0x410000, 38, XK_a, XK_A, Mod4Mask, true },
+        { "keypad 0 has no code", 0x600000, 90, XK_KP_Insert, XK_KP_0, Mod2Mask, false },
+        { "keypad Enter has no code", 0x600000, 104, XK_KP_Enter, XK_KP_Enter, 0, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        grid->setHotKey (1, "fx", c.code);
+        *played = {};
+        logLines.clear();
+
+        pressAndRelease (c.keycode, c.level0, c.level1, c.state);
+
+        EXPECT_EQ (played->plays, c.plays ? 1 : 0);
+        EXPECT_EQ (countLines ("HKCB: MATCH! name=fx"), c.plays ? 1 : 0);
+        grid->setHotKey (2, {}, c.code);
+    }
+}
+
+TEST_F (MatcherTest, AutoRepeatAndReleasesPlayNothing)
+{
+    grid->setHotKey (1, "fx", 0x610000);
+
+    for (int i = 0; i < 5; ++i) // X reports a held key as repeated presses
+        Inject (*tap, 87, XK_KP_End, XK_KP_1, 0, true);
+    Inject (*tap, 87, XK_KP_End, XK_KP_1, 0, false);
+    pump();
+    EXPECT_EQ (played->plays, 1);
+
+    // Pressed again after the release: plays again.
+    Inject (*tap, 87, XK_KP_End, XK_KP_1, 0, true);
+    pump();
+    EXPECT_EQ (played->plays, 2);
+}
+
+TEST_F (MatcherTest, ADisabledGridStillLogsTheMatchButPlaysNothing)
+{
+    grid->setHotKey (1, "fx", 0x410000);
+    grid->hotKeysEnabled = false;
+    pressAndRelease (38, XK_a, XK_A, 0);
+    EXPECT_EQ (countLines ("HKCB: MATCH! name=fx"), 1);
+    EXPECT_EQ (played->plays, 0);
+    EXPECT_EQ (countLines ("enum_panel::onHotKey"), 0);
+}
+
+TEST_F (MatcherTest, AGridGoneBeforeTheDeliveryIsNotCalled)
+{
+    grid->setHotKey (1, "fx", 0x410000);
+    Inject (*tap, 38, XK_a, XK_A, 0, true); // the call to the grid is now queued
+    grid.reset();
+    pump();
+    EXPECT_EQ (played->plays, 0);
+    EXPECT_EQ (countLines ("HKCB: MATCH! name=fx"), 1);
+}
+
+TEST_F (MatcherTest, RegisteringTheSamePairReplacesAndUnknownPairsAreIgnored)
+{
+    auto& manager = *HotKeyManager::getInstance();
+    const auto& entries = manager.getRegistry().getEntries();
+    manager.registerHotKey (0x41, 4, grid.get(), "one");
+    manager.registerHotKey (0x42, 0, grid.get(), "b");
+    manager.registerHotKey (0x41, 4, grid.get(), "two");
+    ASSERT_EQ (entries.size(), 2u);
+    EXPECT_EQ (entries[0].name, "two");
+    EXPECT_TRUE (logLines.contains ("HK: registered keyCode=65 mods=0x04 name=two total=2"));
+
+    manager.unregisterHotKey (0x41, 0); // no such pair
+    EXPECT_EQ (entries.size(), 2u);
+    manager.unregisterHotKey (0x41, 4);
+    ASSERT_EQ (entries.size(), 1u);
+    EXPECT_EQ (entries[0].name, "b");
+}
+
+class TapStartTest : public PadTest
+{
+};
+
+TEST_F (TapStartTest, OneListenerHoweverOftenStarted)
+{
+    auto* manager = HotKeyManager::getInstance();
+    EXPECT_TRUE (logLines.contains ("HotKeyManager ctor"));
+    EXPECT_TRUE (logLines.contains ("HK: loadCGLib OK"));
+
+    EXPECT_TRUE (manager->startTap()); // the main window's direct call
+    pump();                            // the call the construction posted
+    EXPECT_EQ (tap->startCalls, 1);
+    EXPECT_EQ (countLines ("HK: startTap enter"), 2);
+    EXPECT_TRUE (manager->isTapRunning());
+
+    manager->stopTap();
+    EXPECT_FALSE (manager->isTapRunning());
+    EXPECT_EQ (tap->stopCalls, 1);
+}
+
+TEST_F (TapStartTest, StartIsRefusedOffTheMessageThread)
+{
+    auto* manager = HotKeyManager::getInstance();
+    bool result = true;
+    juce::Thread::launch ([&] { result = manager->startTap(); });
+    juce::Thread::sleep (100);
+    EXPECT_FALSE (result);
+    EXPECT_TRUE (logLines.contains ("HK: ERROR startTap must run on main thread!"));
+    EXPECT_EQ (tap->startCalls, 0);
+}
+
+TEST_F (TapStartTest, FailuresAreLoggedAndHotKeysStayOff)
+{
+    tap->resolves = false;
+    auto* manager = HotKeyManager::getInstance();
+    EXPECT_TRUE (logLines.contains ("HK: missing CG symbols"));
+    EXPECT_TRUE (logLines.contains ("HK: loadCGLib FAILED"));
+    pump(); // nothing was posted
+    EXPECT_EQ (countLines ("HK: startTap enter"), 0);
+    EXPECT_FALSE (manager->startTap());
+    EXPECT_TRUE (logLines.contains ("HK: no CGEventTapCreate"));
+
+    HotKeyManager::resetForTesting();
+    tap->resolves = true;
+    tap->starts = false;
+    logLines.clear();
+    HotKeyManager::getInstance();
+    pump();
+    EXPECT_TRUE (logLines.contains ("HK: startTap FAILED in callAsync"));
+}
+} // namespace

@@ -1,0 +1,148 @@
+#include "effect_pad/HotKeyMapFile.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using hot_key_map_file::Map;
+
+/** The memory-block text form as the file format describes it: byte count, full stop,
+    then six bits per character from the lowest bit of the first byte upward. */
+juce::String EncodeName (const juce::String& name)
+{
+    static const char alphabet[] = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+    const std::string bytes = name.toStdString();
+    juce::String text = juce::String ((int) bytes.size()) + ".";
+    const size_t bits = bytes.size() * 8;
+
+    for (size_t pos = 0; pos < bits; pos += 6)
+    {
+        int value = 0;
+        for (size_t b = 0; b < 6 && pos + b < bits; ++b)
+            if (((unsigned char) bytes[(pos + b) / 8] >> ((pos + b) % 8)) & 1)
+                value |= 1 << b;
+        text += alphabet[value];
+    }
+    return text;
+}
+
+juce::String Item (const juce::String& name, int code)
+{
+    return "<item file=\"" + EncodeName (name) + "\"  key=\"" + juce::String (code) + "\" />";
+}
+
+const juce::String head = "<?xml version=\"1.0\" encoding=\"UTF - 8\"?><hotkey>";
+
+TEST (HotKeyMapText, ExampleOfTheFormat)
+{
+    Map map (hot_key_map_file::mapSlots);
+    map.set (0x610000, "abc");
+    EXPECT_EQ (EncodeName ("abc"), "3.gI1X");
+    EXPECT_EQ (hot_key_map_file::ToText (map),
+               "<?xml version=\"1.0\" encoding=\"UTF - 8\"?><hotkey><item file=\"3.gI1X\"  key=\"6356992\" /></hotkey>");
+}
+
+TEST (HotKeyMapText, ItemsComeSlotBySlotNewestFirstWithinASlot)
+{
+    // Key A lands in slot 64, keypad 1 in slot 52, and 52 + 101 shares slot 52.
+    const int a = 0x410000, keypad = 0x610000, sameSlot = 52 + 101;
+    ASSERT_EQ ((juce::uint32) a % 101, 64u);
+    ASSERT_EQ ((juce::uint32) keypad % 101, 52u);
+
+    const juce::String expected = head + Item ("second", sameSlot) + Item ("first", keypad) + Item ("Lachen", a)
+                                  + "</hotkey>";
+
+    for (const bool reversed : { false, true })
+    {
+        SCOPED_TRACE (reversed);
+        Map map (hot_key_map_file::mapSlots);
+        if (reversed)
+            map.set (a, "Lachen");
+        map.set (keypad, "first");
+        map.set (sameSlot, "second");
+        if (! reversed)
+            map.set (a, "Lachen");
+        EXPECT_EQ (hot_key_map_file::ToText (map), expected);
+    }
+}
+
+TEST (HotKeyMapText, NonAsciiNamesNegativeCodesAndTheEmptyMap)
+{
+    Map empty (hot_key_map_file::mapSlots);
+    EXPECT_EQ (hot_key_map_file::ToText (empty), head + "</hotkey>");
+
+    Map map (hot_key_map_file::mapSlots);
+    const auto laugh = juce::String::fromUTF8 ("笑声 ü");
+    const int negative = (int) 0x80000000u | 5;
+    map.set (negative, laugh);
+    EXPECT_EQ (hot_key_map_file::ToText (map), head + Item (laugh, negative) + "</hotkey>");
+
+    // And back again.
+    const auto items = hot_key_map_file::ParseText (hot_key_map_file::ToText (map));
+    ASSERT_EQ (items.size(), 1u);
+    EXPECT_EQ (items[0].name, laugh);
+    EXPECT_EQ (items[0].code, negative);
+}
+
+TEST (HotKeyMapText, ReadingTakesAttributesByPosition)
+{
+    const struct
+    {
+        const char* what;
+        juce::String text;
+        std::vector<std::pair<juce::String, int>> items;
+    } cases[] = {
+        { "the example", head + "<item file=\"3.gI1X\"  key=\"6356992\" /></hotkey>", { { "abc", 6356992 } } },
+        // The code is the leading number of "3.gI1X".
+        { "swapped attributes: the name from key's value", head + "<item key=\"6356992\" file=\"3.gI1X\" /></hotkey>", { { "", 3 } } },
+        { "a Control bit is read as written", head + "<item file=\"3.gI1X\"  key=\"4259848\" /></hotkey>", { { "abc", 0x410008 } } },
+        { "any root and tag names", "<root><x a=\"3.gI1X\" b=\"65\"/><y a=\"1.3A\" b=\"66\"/></root>", { { "abc", 65 }, { "x", 66 } } },
+        { "a missing or non-numeric code is 0", "<h><i f=\"3.gI1X\"/><i f=\"3.gI1X\" k=\"zz\"/></h>", { { "abc", 0 }, { "abc", 0 } } },
+        { "a byte count the text cannot carry", "<h><i f=\"999999999999.gI1X\" k=\"1\"/><i f=\"-5.gI\" k=\"2\"/></h>", { { "", 1 }, { "", 2 } } },
+        { "bytes that are no UTF-8", "<h><i f=\"1.+C\" k=\"3\"/></h>", { { "", 3 } } },
+        { "not well-formed", head + "<item file=\"3.gI1X\"  key=\"6356992\" />", {} },
+        { "empty", "", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto items = hot_key_map_file::ParseText (c.text);
+        ASSERT_EQ (items.size(), c.items.size());
+        for (size_t i = 0; i < items.size(); ++i)
+        {
+            EXPECT_EQ (items[i].name, c.items[i].first);
+            EXPECT_EQ (items[i].code, c.items[i].second);
+        }
+    }
+}
+
+TEST (HotKeyMapText, WriteReplacesTheFileWholeAndLeavesNoTemporaryFile)
+{
+    juce::TemporaryFile folderHolder;
+    const auto folder = folderHolder.getFile().getChildFile ("setting");
+    const auto file = folder.getChildFile ("hotkey_en.xml");
+
+    ASSERT_TRUE (hot_key_map_file::WriteText (file, "first, longer text"));
+    ASSERT_TRUE (hot_key_map_file::WriteText (file, juce::String::fromUTF8 ("zweite ü")));
+
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    EXPECT_EQ (bytes.toString(), juce::String::fromUTF8 ("zweite ü"));
+    EXPECT_EQ (bytes.getSize(), 9u); // UTF-8, no byte-order mark, no line end
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+
+    // A folder standing where the file goes: the write fails and the folder stays.
+    const auto blocked = folder.getChildFile ("hotkey_cn.xml");
+    blocked.getChildFile ("inside").create();
+    EXPECT_FALSE (hot_key_map_file::WriteText (blocked, "text"));
+    EXPECT_TRUE (blocked.getChildFile ("inside").existsAsFile());
+}
+
+TEST (HotKeyMapText, FileNamesByLanguage)
+{
+    EXPECT_EQ (hot_key_map_file::FileNameFor (0), "hotkey_cn.xml");
+    EXPECT_EQ (hot_key_map_file::FileNameFor (1), "hotkey_en.xml");
+}
+} // namespace
