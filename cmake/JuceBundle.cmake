@@ -51,3 +51,9 @@ target_include_directories(juce_bundle SYSTEM PUBLIC ${_juce_core_includes} ${PA
 target_link_libraries(juce_bundle PUBLIC PkgConfig::PANEL_SYSLIBS Threads::Threads ${CMAKE_DL_LIBS} rt)
 # JUCE's own sources are not ours to keep warning-free.
 target_compile_options(juce_bundle PRIVATE -w)
+if(PANEL_SANITIZE)
+  # JUCE's FLAC writer shifts negative samples left (defined by GCC and by C++20); UBSan
+  # would stop every recording there.
+  set_source_files_properties(${_juce_core_includes}/juce_audio_formats/juce_audio_formats.cpp
+    PROPERTIES COMPILE_OPTIONS -fno-sanitize=shift-base)
+endif()

@@ -8,6 +8,7 @@
 #include "pages/PanelRules.h"
 #include "pages/PresetPage.h"
 #include "platform/SettingsLauncher.h"
+#include "recorder/RecordPanel.h"
 #include "shell/AppEnvironment.h"
 #include "shell/IniStore.h"
 #include "shell/PictureLoader.h"
@@ -128,6 +129,11 @@ left_panel::left_panel()
     batteryButton->setVisible (false);
 
     const juce::Rectangle<int> pageArea { 186, 328, 822, 238 };
+    // First among the pages: building it creates and opens the shared audio device.
+    recordPage = std::make_unique<record_panel> (822, 238);
+    recordPage->setBounds (pageArea);
+    addChildComponent (*recordPage);
+
     hardPanel = std::make_unique<hard_panel>();
     SetHardPanel (hardPanel.get());
     hardPanel->setBounds (pageArea);
@@ -204,6 +210,8 @@ juce::Component* left_panel::page_component (int page) const
     {
         case 128:
             return hardPanel.get();
+        case 1:
+            return recordPage.get();
         case 2:
             return ledPage.get();
         case 3:
@@ -223,6 +231,7 @@ void left_panel::select_page (std::uint8_t page)
     WriteSetIniInt ("sset", "mode", page);
 
     hardPanel->setVisible (false);
+    recordPage->setVisible (false);
     eqPage->setVisible (false);
     ledPage->setVisible (false);
     presetPage->setVisible (false);
@@ -250,6 +259,10 @@ void left_panel::set_controls_enabled (bool enabled)
 {
     controlsEnabled = enabled;
 
+    // A disabled page cannot be stopped by its button, so its take ends here.
+    if (! enabled)
+        record_panel::stopIfRecording();
+
     for (auto& s : levelSliders)
         s->setEnabled (enabled);
     for (auto& b : switchButtons)
@@ -269,6 +282,7 @@ void left_panel::set_controls_enabled (bool enabled)
 
     eqPage->setEnabled (enabled);
     hardPanel->setEnabled (enabled);
+    recordPage->setEnabled (enabled);
     ledPage->setEnabled (enabled);
     presetPage->setEnabled (enabled);
     aboutPage->setEnabled (enabled);

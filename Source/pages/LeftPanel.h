@@ -17,6 +17,7 @@ class olvanq_led_set;
 class special_voice_panel;
 class olvanq_zdy_set;
 class olvanq_about_set;
+class record_panel;
 
 /** The window's whole content: the device panel on the left (pictures, status, level
     controls, switches, navigation and the page area) and, at x 1008, the room of the
@@ -120,6 +121,7 @@ private:
     // hard_panel goes last of them: its destructor sends the final block and closes the
     // device library.
     std::unique_ptr<hard_panel> hardPanel;
+    std::unique_ptr<record_panel> recordPage;
     std::unique_ptr<special_voice_panel> padColumn;
     std::unique_ptr<olvanq_eq3_set> eqPage;
     std::unique_ptr<olvanq_led_set> ledPage;

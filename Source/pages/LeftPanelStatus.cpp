@@ -4,6 +4,7 @@
 #include "pages/HardPanel.h"
 #include "pages/LeftPanel.h"
 #include "pages/PresetPage.h"
+#include "recorder/RecordPanel.h"
 #include "shell/AppEnvironment.h"
 #include "shell/MyMessage.h"
 
@@ -40,9 +41,13 @@ void left_panel::open_when_device_on()
 {
     // The filter now names the microphone, so reopening moves the audio onto its own
     // interface when the system has one.
-    GetAudioDeviceManager();
-    CloseAudioDevice();
-    ReopenAudioDevice();
+    // Never under a take: reopening could change the rate or drop the input mid-file.
+    if (! record_panel::isRecording())
+    {
+        GetAudioDeviceManager();
+        CloseAudioDevice();
+        ReopenAudioDevice();
+    }
 
     set_controls_enabled (true);
     const auto modelClass = model_class();
@@ -75,6 +80,7 @@ void left_panel::close_when_device_off()
     show_picture (*statusPic, noConnect);
     show_picture (*devicePic, deviceAbsent);
     show_picture (*mainStatePic, mainUnconnect);
+    record_panel::stopIfRecording();
     aboutPage->refresh_device_info();
     stopTimer();
     CloseAudioDevice();

@@ -21,9 +21,11 @@
 // <URL1>,<URL2> (the preset download's first and second server, e.g.
 // http://127.0.0.1:8000, in place of the shipped ones), --fake-audio (a paced audio
 // device with no sound card; effects played are reported as PLAYED lines).
-// The sound-effect pad's commands are listed in PadTestCommands.h.
+// The sound-effect pad's commands are listed in PadTestCommands.h, the recording
+// page's commands and options in RecorderCommands.h.
 #include "MenuModelDump.h"
 #include "PadTestCommands.h"
+#include "RecorderCommands.h"
 #include "ScriptedHid.h"
 #include "ScriptedHidSimMic.h"
 #include "SimMic.h"
@@ -343,6 +345,8 @@ private:
             juce::JUCEApplication::getInstance()->systemRequestedQuit();
         else if (command == "MENUS" || command == "COMMANDS")
             printMenuModel (command);
+        else
+            RunRecorderCommand (words, findLeftPanel(), emit);
     }
 
     // The menus exist only as a model on Linux; these lines let a script compare them.
@@ -523,6 +527,7 @@ public:
         };
 
         manager = std::make_shared<ScriptedHidManager> (poster);
+        InstallFakeAudioIfAsked (args);
         control = std::make_unique<TestControl> (manager, config);
         PluginHostApp::initialise (commandLine);
         control->windowMade();

@@ -1,0 +1,14 @@
+#include "recorder/SaveRoute.h"
+
+SaveRoute RouteSave (const juce::String& chosenPath)
+{
+    const auto name = juce::File (chosenPath).getFileName();
+
+    if (name.endsWithIgnoreCase (".aac"))
+        return { SaveRoute::Kind::convertToAac, chosenPath, false };
+
+    if (name.endsWithIgnoreCase (".flac"))
+        return { SaveRoute::Kind::copyFlac, chosenPath, false };
+
+    return { SaveRoute::Kind::convertToAac, chosenPath + ".aac", true };
+}

@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# The recording page in the panel's test build under Xvfb, on the fake audio device: a
+# take is recorded, paused, resumed, stopped, played and saved (.aac, .Flac, a name with
+# no extension, and that name again), the files are checked with ffprobe, metaflac and
+# flac; the microphone is unplugged mid-take; a device with no input shows the Chinese
+# alert. Run by CTest inside xvfb-run (1920x1080).
+# Usage: recorder_gui.sh <test build> <picture_probe> <artefact folder>
+set -uo pipefail
+PANEL_TEST_BUILD="$1"; PICTURE_PROBE="$2"; ARTEFACTS="$3"
+. "$(dirname "$0")/gui_lib.sh"
+gui_setup
+
+page_x=$((CONTENT_X + 186)) page_y=$((CONTENT_Y + 328))
+button_y=$((page_y + 193))
+record_x=$((page_x + 121)) pause_x=$((page_x + 241)) play_x=$((page_x + 361)) save_x=$((page_x + 481))
+nav_x=$((CONTENT_X + 13 + 82)) rec_nav_y=$((CONTENT_Y + 269 + 48 + 20))
+saved="$work/saved"
+mkdir -p "$saved"
+
+# The page's state line, fresh.
+rec_state() {
+  mark
+  send REC
+  wait_for '^REC ' 3 && echo "$line"
+}
+
+wait_rec() { # name, value: up to 5 s for the page to show it
+  local deadline=$((SECONDS + 5))
+  until [ "$(field "$(rec_state)" "$1")" = "$2" ]; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.05
+  done
+}
+
+expect_rec() { # what, name=value ...
+  local what="$1" now pair bad=""; shift
+  now="$(rec_state)"
+  for pair in "$@"; do
+    [ "$(field "$now" "${pair%%=*}")" = "${pair#*=}" ] || bad="$bad ${pair%%=*}=$(field "$now" "${pair%%=*}")(want ${pair#*=})"
+  done
+  if [ -z "$bad" ]; then ok "$what"; else fail "$what:$bad"; fi
+}
+
+# A click on one of the page's buttons, handled before this returns.
+press() {
+  click_at "$1" "$button_y"
+  sync_panel || fail "no SYNC answer after a click at $1"
+}
+
+alert_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+
+# An alert with this text shows; it is dismissed with its default button (Return), and
+# gone from the screen before this returns. Modal alerts keep the event loop running, so
+# the test build's lines still come.
+expect_alert() { # what, "title|message"
+  if wait_for "^ALERT " 5; then
+    check "$1" test "${line#ALERT }" = "$2"
+    local title="${2%%|*}" deadline=$((SECONDS + 5))
+    [ -n "$(find_window --name "^$title\$")" ] || fail "$1: the alert window never showed"
+    xdotool key Return
+    while [ -n "$(alert_window "$title")" ]; do
+      [ $SECONDS -ge $deadline ] && { fail "$1: the alert stayed"; break; }
+      sleep 0.02
+    done
+    sync_panel || fail "$1: no SYNC answer after the alert"
+  else
+    fail "$1: no alert"
+  fi
+}
+
+show_recorder_page() {
+  click_at $nav_x $rec_nav_y
+  sync_panel || fail "no SYNC answer after navigation to the recording page"
+  check "navigation to the recording page" test "$(field "$(state)" page)" = "1"
+}
+
+plug_in() {
+  send PLUG
+  wait_state enabled 1 || fail "device came on"
+}
+
+frames_of() { metaflac --show-total-samples "$1"; }
+probe() { ffprobe -v error -show_entries stream=codec_name,profile,sample_rate,channels:format=format_name:format_tags=major_brand -of default=nw=1 "$1" | sort | tr '\n' ' '; }
+
+quit_run() {
+  gui_stop
+  check "$1 run exits 0" test "$panel_status" -eq 0
+  check "$1 run leaks nothing" leaks_nothing "$out"
+  check "$1 run asserts nothing" asserts_nothing "$out"
+}
+
+# ---------------------------------------------------------------- English, a whole take
+gui_start en_US.UTF-8 --fake-audio --fake-audio-inputs 2 || gui_finish
+plug_in
+show_recorder_page
+expect_rec "before the first take" state=0 buttons=1,0,0,0 pictures=record/rec/,record/pause/ views=1,0
+rec_state >/dev/null # the page announces its alerts from now on
+
+clock() { date +%s.%N; }
+# The sleeps below are the take's own time (recorded, paused, played), not waits.
+press $record_x
+wait_rec writing 1 || fail "record starts a take"
+t0=$(clock)
+expect_rec "recording" state=1 buttons=1,1,0,0 pictures=record/stop/,record/pause/
+sleep 1
+press $pause_x
+wait_rec paused 1 || fail "pause"
+t1=$(clock)
+expect_rec "paused" paused=1 pictures=record/stop/,record/Resume/
+sleep 1
+press $pause_x
+wait_rec paused 0 || fail "resume"
+t2=$(clock)
+expect_rec "resumed" paused=0 pictures=record/stop/,record/pause/
+sleep 1
+press $record_x
+wait_rec state 0 || fail "record again stops the take"
+t3=$(clock)
+now="$(rec_state)"
+expect_rec "stopped" writing=0 buttons=1,0,1,1 pictures=record/rec/,record/pause/ views=0,1
+wav="$(field "$now" wav)" flac="$(field "$now" flac)"
+shot recorder-en-take
+
+check "take names follow data<month><day><hour><minute><second>" \
+  bash -c "[[ '$(basename "$wav")' =~ ^data[0-9]+\.wav$ && '$flac' == '${wav%.wav}.flac' ]]"
+check "FLAC passes flac -t" flac -s -t "$flac"
+frames="$(frames_of "$flac")"
+# The take is as long as the time it was not paused, give or take the state round trips.
+unpaused=$(awk -v a="$t0" -v b="$t1" -v c="$t2" -v d="$t3" 'BEGIN { print (b - a) + (d - c) }')
+check "take holds the unpaused time ($frames frames, ${unpaused} s)" \
+  awk -v f="$frames" -v u="$unpaused" 'BEGIN { s = f / 48000; exit !(s > u - 0.4 && s < u + 0.4) }'
+
+check "WAV holds the same frames" test "$(ffprobe -v error -show_entries stream=duration_ts -of csv=p=0 "$wav")" -eq "$frames"
+check "FLAC is 48 kHz" test "$(metaflac --show-sample-rate "$flac")" = 48000
+check "FLAC is 2-channel" test "$(metaflac --show-channels "$flac")" = 2
+check "FLAC is 16-bit" test "$(metaflac --show-bps "$flac")" = 16
+
+press $play_x
+wait_rec playing 1 || fail "play starts playback"
+sleep 0.5
+check "playback reaches the device's output" awk -v p="$(field "$(rec_state)" peak)" 'BEGIN { exit !(p > 0.1) }'
+press $play_x
+wait_rec playing 0 || fail "play again stops playback"
+
+# Saving: a named AAC, a FLAC copy, a name with no extension, and that name once more.
+send "SAVEAS $saved/take.AAC"
+press $save_x
+expect_alert "saved as AAC" "Tip|Save succeeded!"
+check "take.AAC is AAC-LC in M4A" test "$(probe "$saved/take.AAC")" = "TAG:major_brand=M4A  channels=2 codec_name=aac format_name=mov,mp4,m4a,3gp,3g2,mj2 profile=LC sample_rate=48000 "
+check "its stream is as long as the take" test "$(ffprobe -v error -show_entries stream=duration_ts -of csv=p=0 "$saved/take.AAC")" -eq "$frames"
+
+send "SAVEAS $saved/copy.Flac"
+press $save_x
+expect_alert "saved as FLAC" "Tip|Save succeeded!"
+check "the FLAC copy is the take's file" cmp -s "$flac" "$saved/copy.Flac"
+
+send "SAVEAS $saved/plain"
+press $save_x
+expect_alert "a name with no extension is saved as AAC" "Tip|Save succeeded!"
+check "plain.aac exists" test -s "$saved/plain.aac"
+cp "$saved/plain.aac" "$work/plain-before"
+send "SAVEAS $saved/plain"
+press $save_x
+expect_alert "the completed name exists: the AAC failure" "Error|Failed to save AAC file. Your system may have missing system files. You can save in FLAC format instead (add the .flac suffix to the filename)"
+check "the existing plain.aac is untouched" cmp -s "$saved/plain.aac" "$work/plain-before"
+check "no temporary file is left" test -z "$(ls "$saved" | grep part)"
+
+# ---------------------------------------------------------------- unplugged mid-take
+press $record_x
+wait_rec writing 1 || fail "second take starts"
+check "the previous take is gone" test ! -e "$flac"
+sleep 1
+send UNPLUG
+wait_rec writing 0 || fail "unplugging stops the take"
+now="$(rec_state)"
+expect_rec "after unplugging" state=0 pictures=record/rec/,record/pause/
+flac="$(field "$now" flac)"
+check "the cut take is complete (flac -t)" flac -s -t "$flac"
+check "and holds about a second" test "$(frames_of "$flac")" -ge 24000
+plug_in
+press $play_x
+wait_rec playing 1 || fail "the cut take plays after plugging in again"
+press $play_x
+quit_run "English"
+
+# ---------------------------------------------------------------- Chinese, no input
+gui_start zh_CN.UTF-8 --fake-audio --fake-audio-inputs 0 || gui_finish
+plug_in
+show_recorder_page
+rec_state >/dev/null # the page announces its alerts from now on
+press $record_x
+expect_alert "a device with no input: the Chinese device alert" "提示|录音模块打开声音设备失败!"
+expect_rec "no take after the device check" state=0 writing=0 buttons=1,0,0,0 pictures=record/rec/,record/pause/
+shot recorder-zh-no-input
+quit_run "Chinese"
+
+gui_finish recorder

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace recorder_test
+{
+/** A device that is never opened: only its name and rate reach the recorder. */
+class NamedDevice : public juce::AudioIODevice
+{
+public:
+    NamedDevice (const juce::String& deviceName, double rateToReport) : AudioIODevice (deviceName, "Fake"), rate (rateToReport) {}
+
+    juce::StringArray getOutputChannelNames() override { return { "L", "R" }; }
+    juce::StringArray getInputChannelNames() override { return { "L", "R" }; }
+    juce::Array<double> getAvailableSampleRates() override { return { rate }; }
+    juce::Array<int> getAvailableBufferSizes() override { return { 512 }; }
+    int getDefaultBufferSize() override { return 512; }
+    juce::String open (const juce::BigInteger&, const juce::BigInteger&, double, int) override { return {}; }
+    void close() override {}
+    bool isOpen() override { return true; }
+    void start (juce::AudioIODeviceCallback*) override {}
+    void stop() override {}
+    bool isPlaying() override { return true; }
+    juce::String getLastError() override { return {}; }
+    int getCurrentBufferSizeSamples() override { return 512; }
+    double getCurrentSampleRate() override { return rate; }
+    int getCurrentBitDepth() override { return 16; }
+    juce::BigInteger getActiveOutputChannels() const override { return 3; }
+    juce::BigInteger getActiveInputChannels() const override { return 3; }
+    int getOutputLatencyInSamples() override { return 0; }
+    int getInputLatencyInSamples() override { return 0; }
+
+private:
+    double rate;
+};
+
+/** Collects the log lines written while it is installed. */
+class CapturingLogger : public juce::Logger
+{
+public:
+    CapturingLogger() { juce::Logger::setCurrentLogger (this); }
+    ~CapturingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
+
+    void logMessage (const juce::String& message) override
+    {
+        const juce::ScopedLock sl (lock);
+        lines.add (message);
+    }
+
+    juce::StringArray getLines() const
+    {
+        const juce::ScopedLock sl (lock);
+        return lines;
+    }
+
+    bool contains (const juce::String& line) const { return getLines().contains (line); }
+
+private:
+    juce::CriticalSection lock;
+    juce::StringArray lines;
+};
+
+/** A fresh folder under the system's temporary folder, removed with its contents. Its
+    name is unique across processes, since test programs run in parallel. */
+class TempFolder
+{
+public:
+    TempFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getChildFile ("recorder-test-" + juce::Uuid().toString()))
+    {
+        folder.createDirectory();
+    }
+
+    ~TempFolder() { folder.deleteRecursively (false); }
+
+    juce::File operator() (const juce::String& relative) const { return folder.getChildFile (relative); }
+    const juce::File& get() const { return folder; }
+
+private:
+    juce::File folder;
+};
+
+/** A file's samples as 16-bit integers, channel by channel. */
+struct DecodedAudio
+{
+    double sampleRate = 0;
+    int numChannels = 0;
+    int bitsPerSample = 0;
+    juce::int64 length = -1;
+    std::vector<std::vector<int>> samples;
+};
+
+inline DecodedAudio Decode (const juce::File& file)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    DecodedAudio out;
+
+    if (reader == nullptr)
+        return out;
+
+    out.sampleRate = reader->sampleRate;
+    out.numChannels = (int) reader->numChannels;
+    out.bitsPerSample = (int) reader->bitsPerSample;
+    out.length = reader->lengthInSamples;
+    out.samples.assign ((size_t) out.numChannels, std::vector<int> ((size_t) out.length));
+    std::vector<int*> dest;
+
+    for (auto& channel : out.samples)
+        dest.push_back (channel.data());
+
+    reader->read (dest.data(), out.numChannels, 0, (int) out.length, false);
+
+    for (auto& channel : out.samples)
+        for (auto& sample : channel)
+            sample >>= 16; // left-justified 32-bit to 16-bit
+
+    return out;
+}
+
+/** JUCE's float to 16-bit conversion: clip at +-1, scale to the 32-bit range, keep the top half. */
+inline int ExpectedInt16 (float x)
+{
+    const auto clipped = juce::jlimit (-1.0, 1.0, (double) x);
+    return juce::roundToInt (clipped * (double) 0x7fffffff) >> 16;
+}
+} // namespace recorder_test
