@@ -19,8 +19,12 @@ before="$(geometry_of "$win")"
 for key in ctrl+o ctrl+s shift+ctrl+s ctrl+p ctrl+a; do
   xdotool key "$key"
 done
-sleep 1
+# The X server has carried out the keys once it answers a later request of ours; the
+# panel has handled them once it is found waiting for events again.
+geometry_of "$win" >/dev/null
+check "the panel handles the five other command keys and goes idle" wait_idle "$panel_pid"
 check "the five other command keys leave the panel running" kill -0 "$panel_pid"
+check "and open no other window" test "$(xdotool search --onlyvisible --pid "$panel_pid" | wc -l)" -eq 1
 check "and its window where it was" test "$(geometry_of "$win")" = "$before"
 check "and write no settings" test ! -e "$settings"
 shot keys-after-five

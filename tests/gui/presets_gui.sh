@@ -49,10 +49,11 @@ expected_effects() { sed -n "s/^$1 //p" "$work/expected"; }
 python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$site" >"$work/server.log" 2>&1 &
 server_pid=$!
 trap 'gui_stop; kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do
-  port="$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/server.log" | head -n 1)"
-  [ -n "$port" ] && break
-  sleep 0.05
+# The server prints its port once it listens.
+port="" server_deadline=$((SECONDS + 10))
+until port="$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/server.log" | head -n 1)" && [ -n "$port" ]; do
+  [ $SECONDS -ge $server_deadline ] && break
+  sleep 0.02
 done
 [ -n "$port" ] || { fail "preset server did not start"; gui_finish; }
 servers="http://127.0.0.1:$port,http://127.0.0.1:$port"
@@ -65,49 +66,86 @@ refresh_x=$((page_x + 99 + 51)) refresh_y=$((page_y + 76 + 15))
 save_x=$((page_x + 576 + 51)) save_y=$((page_y + 76 + 15))
 box_x=$((page_x + 306 + 115)) box_y=$((page_y + 76 + 15))
 
+# One click on the navigation button: the page must show once the panel has handled it.
 show_page() { # navigation index
-  local try
-  for try in 1 2 3; do
-    click_at $nav_x "$(nav_y "$1")"
-    park_mouse
-    sleep 0.3
-    [ "$(field "$(state)" page)" = "$1" ] && return 0
-    echo "note: navigation click $try to page $1 lost"
-  done
-  fail "navigation to page $1"
+  click_at $nav_x "$(nav_y "$1")"
+  sync_panel || fail "no SYNC answer after the click on page $1"
+  check "navigation to page $1" test "$(field "$(state)" page)" = "$1"
 }
 
-# The lines that follow a fresh STATE line and start with the given word, one per line.
-state_lines() { # word
+# state_lines <word>: the lines that follow a fresh STATE line and start with the word go
+# to $lines, joined by |. They are written with the STATE line, before SYNC is answered.
+state_lines() {
   mark
   local before=$seen
   send STATE
-  wait_for '^STATE ' 3 || return
-  sleep 0.2
-  tail -n +"$((before + 1))" "$out" | sed -n "s/^$1 //p"
+  sync_panel || fail "no SYNC answer after STATE"
+  lines="$(tail -n +"$((before + 1))" "$out" | sed -n "s/^$1 //p" | paste -sd '|')"
   mark
 }
 
-# choose <id>: opens the preset box and picks the item with the keyboard, from the one
-# shown (id 1) down.
-choose() {
+# A combo box's list is a separate X window that JUCE names "menu".
+menu_window() { xdotool search --all --onlyvisible --pid "$panel_pid" --name '^menu$' 2>/dev/null | head -n 1; }
+
+# menu_gone: up to 10 s for the X server to report the menu unmapped.
+menu_gone() {
+  local deadline=$((SECONDS + 10))
+  while [ -n "$(menu_window)" ]; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.02
+  done
+}
+
+# pick <keys...>: opens the preset box, waits for its menu to be mapped and handled,
+# presses the keys one at a time (each handled before the next) and Return, and returns
+# once the menu is gone and the panel has handled the choice.
+pick() {
   click_at $box_x $box_y
-  sleep 0.5
-  local step
-  for step in $(seq "$1"); do xdotool key Down; sleep 0.1; done
-  xdotool key Return
-  park_mouse
+  if ! find_window --all --pid "$panel_pid" --name '^menu$' >/dev/null; then
+    fail "the preset box opens no menu"
+    return 1
+  fi
+  sync_panel || fail "no SYNC answer after opening the preset box"
+  local key
+  for key in "$@" Return; do
+    xdotool key "$key"
+    sync_panel || fail "no SYNC answer after key $key"
+  done
+  menu_gone || fail "the preset box's menu stays open after Return"
+  sync_panel || fail "no SYNC answer after the menu closed"
+}
+
+# choose <n>: picks the item n places below the one shown (id 1).
+choose() {
+  local keys=() step
+  for step in $(seq "$1"); do keys+=(Down); done
+  pick "${keys[@]}"
 }
 
 # expect_effects <what> <expected lines joined by |>: exactly these EFFECT lines follow.
+# The device takes the parts one per tick of the panel's own timer, which SYNC does not
+# wait for: so first as many lines as expected (up to 5 s), then SYNC for what is queued.
 expect_effects() {
-  local before=$seen wanted got
-  wanted="$2"
-  wait_for '^EFFECT ' 3 || { fail "$1: no effect request"; return; }
-  sleep 0.5
+  local before=$seen wanted="$2" got deadline=$((SECONDS + 5))
+  local count; count="$(awk -F'|' '{print NF}' <<<"$wanted")"
+  until [ "$(count_since "$before" '^EFFECT ')" -ge "$count" ]; do
+    [ $SECONDS -ge $deadline ] && break
+    sleep 0.01
+  done
+  sync_panel || fail "$1: no SYNC answer"
   got="$(tail -n +"$((before + 1))" "$out" | grep -a '^EFFECT ' | paste -sd '|')"
   if [ "$got" = "$wanted" ]; then ok "$1 sends ${got//EFFECT /}"; else fail "$1 sent '$got' instead of '$wanted'"; fi
   mark
+}
+
+# The download thread fills the box under the message lock and then enables the refresh
+# button again: both seen together mean the download is over. Up to 10 s.
+wait_download() { # item count
+  local deadline=$((SECONDS + 10)) now
+  until now="$(state)" && [ "$(field "$now" presetitems)" = "$1" ] && [ "$(field "$now" preseton)" = 1,1,1 ]; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.02
+  done
 }
 
 quit_run() { # run name
@@ -128,11 +166,11 @@ run_language() { # locale, full preset name, microphone preset name, online suff
   expect_state "$tag: device on enables the preset page" presetpage=1,1 preseton=1,1,1
 
   click_at $refresh_x $refresh_y
-  park_mouse
-  if wait_state presetitems 2; then ok "$tag: refresh fills the box"; else fail "$tag: refresh fills the box"; fi
+  sync_panel || fail "$tag: no SYNC answer after the refresh click"
+  check "$tag: refresh fills the box and ends the download" wait_download 2
   check "$tag: the server got the language's list" grep -q "GET /OlvanqUploadFile/D8Ido/list_qd4${5:-}.xml?Host=127.0.0.1%3A$port " "$work/server.log"
-  items="$(state_lines PRESET | paste -sd '|')"
-  check "$tag: box items are '$items'" test "$items" = "1 $full$suffix|2 $mic$suffix"
+  state_lines PRESET
+  check "$tag: box items are '$lines'" test "$lines" = "1 $full$suffix|2 $mic$suffix"
   expect_state "$tag: the first preset is shown" presetid=1
   check "$tag: a rebuilt box sends nothing" test "$(count_since 0 '^EFFECT ')" -eq 0
   shot "presets-$tag"
@@ -142,36 +180,38 @@ run_language() { # locale, full preset name, microphone preset name, online suff
   expect_effects "$tag: choosing the microphone-only preset" "$(expected_effects mic)"
   expect_state "$tag: the chosen preset is shown" presetid=2
   choose 0
-  sleep 0.6
   check "$tag: the preset already shown sends nothing" test "$(count_since "$seen" '^EFFECT ')" -eq 0
-  # From the second item, one up.
-  click_at $box_x $box_y; sleep 0.5; xdotool key Up; sleep 0.1; xdotool key Return; park_mouse
+  # From the second item, one up. Anything the choice above sent late shows here too.
+  pick Up
   expect_effects "$tag: choosing the full preset" "$(expected_effects full)"
 
   mark
   click_at $save_x $save_y
-  park_mouse
   if wait_for '^ENV ' 2; then check "$tag: save sends ENV 0" test "$line" = "ENV 0"; else fail "$tag: save sent nothing"; fi
-  sleep 0.5
-  check "$tag: save sends one command and no block" test "$(count_since "$seen" '^(ENV|SEND) ')" -eq 0
+  sync_panel || fail "$tag: no SYNC answer after save"
+  check "$tag: save sends one command and no block or effect" test "$(count_since "$seen" '^(ENV|SEND|EFFECT) ')" -eq 0
 
   show_page 5
   expect_state "$tag: about page shows" page=5 aboutpage=1,1
-  about="$(state_lines ABOUT | paste -sd '|')"
+  state_lines ABOUT
   check "$tag: about shows the microphone, no peer while the link is down" \
-    test "$about" = "L1 QD4|L2 SN0000001|L3 1.0.6|L4 2.1|R1  |R2  |R3  |R4  "
+    test "$lines" = "L1 QD4|L2 SN0000001|L3 1.0.6|L4 2.1|R1  |R2  |R3  |R4  "
   send "LINK 1"
-  local wanted="L1 QD4|L2 SN0000001|L3 1.0.6|L4 2.1|R1 RL5|R2 RL5PEER000001|R3 1.0.2|R4 1.1.0" _
-  for _ in $(seq 20); do
-    about="$(state_lines ABOUT | paste -sd '|')"
-    [ "$about" = "$wanted" ] && break
+  # The peer's identity is asked of the device on the panel's own timer: up to 5 s.
+  local wanted="L1 QD4|L2 SN0000001|L3 1.0.6|L4 2.1|R1 RL5|R2 RL5PEER000001|R3 1.0.2|R4 1.1.0" deadline=$((SECONDS + 5))
+  until state_lines ABOUT && [ "$lines" = "$wanted" ]; do
+    [ $SECONDS -ge $deadline ] && break
+    sleep 0.02
   done
-  check "$tag: about shows the microphone on the left and its peer on the right ('$about')" test "$about" = "$wanted"
+  check "$tag: about shows the microphone on the left and its peer on the right ('$lines')" test "$lines" = "$wanted"
   shot "about-$tag"
   send UNPLUG
   wait_state connection 0
-  about="$(state_lines ABOUT | paste -sd '|')"
-  check "$tag: unplugging blanks the about page" test "$about" = "L1  |L2  |L3  |L4  |R1  |R2  |R3  |R4  "
+  state_lines ABOUT
+  check "$tag: unplugging blanks the about page" test "$lines" = "L1  |L2  |L3  |L4  |R1  |R2  |R3  |R4  "
+  # What arrives late after any step above shows here.
+  check "$tag: the run sends the two chosen presets' parts and nothing else" \
+    test "$(grep -a '^EFFECT ' "$out" | paste -sd '|')" = "$(expected_effects mic)|$(expected_effects full)"
   quit_run "$tag"
 }
 
