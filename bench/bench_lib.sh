@@ -4,7 +4,7 @@
 # Re-runs the calling script inside its own Xvfb (1920x1080) unless it already runs in one.
 bench_in_xvfb() { # "$0" "$@"
   if [ -z "${BENCH_IN_XVFB:-}" ]; then
-    BENCH_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$@"
+    BENCH_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "$@"
   fi
 }
 
