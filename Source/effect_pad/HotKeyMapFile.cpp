@@ -1,4 +1,5 @@
 #include "effect_pad/HotKeyMapFile.h"
+#include "shell/SafeXml.h"
 
 namespace hot_key_map_file
 {
@@ -52,7 +53,7 @@ juce::String DecodeName (const juce::String& encoded)
 std::vector<Item> ParseText (const juce::String& text)
 {
     std::vector<Item> items;
-    const auto root = juce::parseXML (text);
+    const auto root = ParseXmlSafely (text);
 
     if (root == nullptr)
         return items;

@@ -3,6 +3,7 @@
 #include "platform/Gb18030.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
+#include "shell/SafeXml.h"
 
 #include <limits>
 
@@ -371,7 +372,7 @@ std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t s
     }
     if (size == 0 || ! NestsWithin (bytes, size, kMaxNesting))
         return {};
-    return juce::XmlDocument::parse (DecodeLosslessly (bytes, size));
+    return ParseXmlSafely (DecodeLosslessly (bytes, size));
 }
 
 std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path)
