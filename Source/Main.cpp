@@ -3,10 +3,7 @@
 
 // What START_JUCE_APPLICATION expands to, with the display check first: JUCE's start-up
 // (ScopedJuceInitialiser_GUI, then the application object) must not run without a display.
-static juce::JUCEApplicationBase* CreatePanelApplication()
-{
-    return new PluginHostApp();
-}
+static juce::JUCEApplicationBase* CreatePanelApplication() { return new PluginHostApp(); }
 
 int main (int argc, char* argv[])
 {

@@ -6,15 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
-HidReaderThread* HidLibrary::connected() const
-{
-    return reader != nullptr && reader->connectionState != 0 ? reader.get() : nullptr;
-}
+HidReaderThread* HidLibrary::connected() const { return reader != nullptr && reader->connectionState != 0 ? reader.get() : nullptr; }
 
-HidReaderThread* HidLibrary::linked() const
-{
-    return reader != nullptr && reader->engine.IsLinked() ? reader.get() : nullptr;
-}
+HidReaderThread* HidLibrary::linked() const { return reader != nullptr && reader->engine.IsLinked() ? reader.get() : nullptr; }
 
 std::int32_t HidLibrary::start()
 {
@@ -69,8 +63,11 @@ std::int32_t HidLibrary::getDeviceInfo (DeviceInfo& info)
     if (current == nullptr)
         return 0;
     const auto& engine = current->engine;
-    info = makeDeviceInfo (engine.DeviceName(), engine.ModelIdentifier(), engine.FirmwareVersion(),
-                           engine.HardwareVersion(), engine.SerialNumber());
+    info = makeDeviceInfo (engine.DeviceName(),
+                           engine.ModelIdentifier(),
+                           engine.FirmwareVersion(),
+                           engine.HardwareVersion(),
+                           engine.SerialNumber());
     return 1;
 }
 
@@ -80,15 +77,11 @@ std::int32_t HidLibrary::getPeerInfo (DeviceInfo& info)
     if (current == nullptr)
         return 0;
     const auto& engine = current->engine;
-    info = makeDeviceInfo (engine.PeerName(), engine.PeerModel(), engine.PeerFirmware(),
-                           engine.PeerHardware(), engine.PeerSerial());
+    info = makeDeviceInfo (engine.PeerName(), engine.PeerModel(), engine.PeerFirmware(), engine.PeerHardware(), engine.PeerSerial());
     return 1;
 }
 
-std::int32_t HidLibrary::unusedSlot()
-{
-    return 0;
-}
+std::int32_t HidLibrary::unusedSlot() { return 0; }
 
 std::int32_t HidLibrary::getUpdateInfo (std::uint16_t* progress, char* firmware64, char* hardware64, std::uint8_t* reserved)
 {
@@ -211,10 +204,7 @@ std::int32_t HidLibrary::setEnv (std::uint8_t environment)
     return 1;
 }
 
-std::int32_t HidLibrary::unusedSlotWithObject()
-{
-    return reader.get() != nullptr ? 1 : 0;
-}
+std::int32_t HidLibrary::unusedSlotWithObject() { return reader.get() != nullptr ? 1 : 0; }
 
 std::int32_t HidLibrary::setDefault (std::uint8_t first, std::uint8_t second)
 {
@@ -229,10 +219,7 @@ std::int32_t HidLibrary::setDefault (std::uint8_t first, std::uint8_t second)
 // The entry points: each hands over to the library's single instance.
 namespace
 {
-HidLibrary& library()
-{
-    return HidLibrary::instance();
-}
+HidLibrary& library() { return HidLibrary::instance(); }
 } // namespace
 
 std::int32_t hid_Start() { return library().start(); }
@@ -241,7 +228,10 @@ std::int32_t hid_GetUIPara (UIPara& block) { return library().getUIPara (block);
 std::int32_t hid_GetDeviceInfo (DeviceInfo& info) { return library().getDeviceInfo (info); }
 std::int32_t hid_GetPeerInfo (DeviceInfo& info) { return library().getPeerInfo (info); }
 std::int32_t hid_Reserved5() { return library().unusedSlot(); }
-std::int32_t hid_GetUpdateInfo (std::uint16_t* progress, char* firmware64, char* hardware64, std::uint8_t* reserved) { return library().getUpdateInfo (progress, firmware64, hardware64, reserved); }
+std::int32_t hid_GetUpdateInfo (std::uint16_t* progress, char* firmware64, char* hardware64, std::uint8_t* reserved)
+{
+    return library().getUpdateInfo (progress, firmware64, hardware64, reserved);
+}
 std::int32_t hid_Reserved7() { return library().unusedSlot(); }
 std::int32_t hid_Reserved8() { return library().unusedSlot(); }
 std::int32_t hid_SetRunBase (const RunBaseValues& values) { return library().setRunBase (values); }

@@ -10,10 +10,7 @@
 
 namespace
 {
-void logLine (const char* line)
-{
-    juce::Logger::writeToLog (line);
-}
+void logLine (const char* line) { juce::Logger::writeToLog (line); }
 } // namespace
 
 HidLibraryServices MakeMessageLoopHidServices (std::function<std::shared_ptr<hid::HidManager>()> makeManager)
@@ -44,15 +41,9 @@ HidLibrary::~HidLibrary()
     [[maybe_unused]] auto* leftOpen = reader.release();
 }
 
-void HidLibrary::setServices (HidLibraryServices newServices)
-{
-    services = std::move (newServices);
-}
+void HidLibrary::setServices (HidLibraryServices newServices) { services = std::move (newServices); }
 
-void HidLibrary::setStatusCallback (HidStatusCallback callback)
-{
-    statusCallback = std::move (callback);
-}
+void HidLibrary::setStatusCallback (HidStatusCallback callback) { statusCallback = std::move (callback); }
 
 void HidLibrary::init()
 {
@@ -63,12 +54,11 @@ void HidLibrary::init()
         if (! services.isComplete())
             return;
 
-        reader = std::make_unique<HidReaderThread> (
-            services,
-            HidNotifier::Library { [this] (int id) { setProductId (id); },
-                                   [this] { connect(); },
-                                   [this] { disconnect(); },
-                                   [this] (bool allowed) { timerAllowed = allowed; } });
+        reader = std::make_unique<HidReaderThread> (services,
+                                                    HidNotifier::Library { [this] (int id) { setProductId (id); },
+                                                                           [this] { connect(); },
+                                                                           [this] { disconnect(); },
+                                                                           [this] (bool allowed) { timerAllowed = allowed; } });
         reader->connectionGeneration = nextGeneration();
         logLine ("HID LIB: s_reader created");
     }
@@ -99,10 +89,7 @@ void HidLibrary::close()
     dying.reset();
 }
 
-void HidLibrary::setProductId (int newProductId)
-{
-    productId = newProductId;
-}
+void HidLibrary::setProductId (int newProductId) { productId = newProductId; }
 
 void HidLibrary::raiseStatus (int code, int value)
 {
@@ -112,10 +99,7 @@ void HidLibrary::raiseStatus (int code, int value)
         callback (code, value);
 }
 
-std::uint64_t HidLibrary::nextGeneration()
-{
-    return ++generationCounter;
-}
+std::uint64_t HidLibrary::nextGeneration() { return ++generationCounter; }
 
 void HidLibrary::print (HidReaderThread& target, const char* text)
 {
@@ -247,8 +231,7 @@ void HidLibrary::sendPending (HidReaderThread* target)
         target->engine.ClearOutputLength();
     }
 
-    setTimerPeriod (target, target->engine.GetFastFlag() == 1 ? HidReaderThread::kStartupPeriodMs
-                                                              : HidReaderThread::kIdlePeriodMs);
+    setTimerPeriod (target, target->engine.GetFastFlag() == 1 ? HidReaderThread::kStartupPeriodMs : HidReaderThread::kIdlePeriodMs);
 }
 
 void HidLibrary::setTimerPeriod (HidReaderThread* target, int periodMs)
@@ -315,8 +298,12 @@ void HidLibrary::handleEngineEvent (std::uint32_t code, std::uint32_t value)
             copy[ui_para::kReceiverState] = receiver;
             copy[ui_para::kTransmitterState] = transmitter;
             char line[96];
-            std::snprintf (line, sizeof (line), "hid_mfi_callback:bat(%d),main_status(%d),head_status(%d)\n",
-                           battery + 200, receiver, transmitter);
+            std::snprintf (line,
+                           sizeof (line),
+                           "hid_mfi_callback:bat(%d),main_status(%d),head_status(%d)\n",
+                           battery + 200,
+                           receiver,
+                           transmitter);
             print (*current, line);
             raiseStatus (HID_STATUS_BATTERY, 0);
             break;

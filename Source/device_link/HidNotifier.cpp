@@ -7,10 +7,7 @@
 
 namespace
 {
-void logLine (const juce::String& line)
-{
-    juce::Logger::writeToLog (line);
-}
+void logLine (const juce::String& line) { juce::Logger::writeToLog (line); }
 
 juce::String hex (std::uint32_t value, int digits)
 {
@@ -25,8 +22,7 @@ juce::String handleText (const void* handle)
 
 HidNotifier::HidNotifier (std::shared_ptr<hid::HidManager> m, Library l, Poster p, Sleeper s)
     : manager (std::move (m)), library (std::move (l)), poster (std::move (p)), sleeper (std::move (s))
-{
-}
+{}
 
 HidNotifier::~HidNotifier()
 {
@@ -121,9 +117,9 @@ void HidNotifier::forgetDevice()
 void HidNotifier::logProperties (const char* prefix, hid::HidDeviceId device) const
 {
     const auto properties = manager->getProperties (device);
-    logLine (juce::String (prefix) + "vid=0x" + hex (static_cast<std::uint32_t> (properties.vendorId), 4)
-             + " pid=0x" + hex (static_cast<std::uint32_t> (properties.productId), 4)
-             + " up=0x" + hex (static_cast<std::uint32_t> (properties.primaryUsagePage), 2));
+    logLine (juce::String (prefix) + "vid=0x" + hex (static_cast<std::uint32_t> (properties.vendorId), 4) + " pid=0x"
+             + hex (static_cast<std::uint32_t> (properties.productId), 4) + " up=0x"
+             + hex (static_cast<std::uint32_t> (properties.primaryUsagePage), 2));
 }
 
 void HidNotifier::HidDeviceAdded (hid::HidDeviceId device)
@@ -147,11 +143,11 @@ void HidNotifier::HidDeviceAdded (hid::HidDeviceId device)
         return;
 
     std::weak_ptr<bool> token = aliveToken;
-    const auto result = manager->openDevice (device, hid::HidOpenOption::exclusive,
-                                             [this, token, device] (const std::uint8_t* report, int length) {
-                                                 if (auto alive = token.lock(); alive != nullptr && *alive)
-                                                     InputReportCallback (device, report, length);
-                                             });
+    const auto result =
+        manager->openDevice (device, hid::HidOpenOption::exclusive, [this, token, device] (const std::uint8_t* report, int length) {
+            if (auto alive = token.lock(); alive != nullptr && *alive)
+                InputReportCallback (device, report, length);
+        });
 
     if (result != hid::kHidSuccess && result != hid::kHidExclusiveAccess)
     {

@@ -1,11 +1,8 @@
 #include "device_link/HidReaderThread.h"
 
 HidReaderThread::HidReaderThread (const HidLibraryServices& services, HidNotifier::Library library)
-    : juce::Thread ("HIDReader"),
-      notifier (services.makeManager(), std::move (library), services.post, services.sleep),
-      timer (services.makeTimer()),
-      post (services.post),
-      writeOutput (services.writeOutput)
+    : juce::Thread ("HIDReader"), notifier (services.makeManager(), std::move (library), services.post, services.sleep),
+      timer (services.makeTimer()), post (services.post), writeOutput (services.writeOutput)
 {
     timer->onTick = [this] { hid_Tick (this); };
     mfi_SetEventCallback (hid_mfi_callback);

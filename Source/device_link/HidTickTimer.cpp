@@ -23,7 +23,4 @@ private:
 };
 } // namespace
 
-std::unique_ptr<HidTickTimer> makeJuceHidTickTimer()
-{
-    return std::make_unique<JuceHidTickTimer>();
-}
+std::unique_ptr<HidTickTimer> makeJuceHidTickTimer() { return std::make_unique<JuceHidTickTimer>(); }

@@ -196,8 +196,8 @@ void mfi::ProcessLinkPacket (const std::uint8_t* packet, int length)
     }
 }
 
-void mfi::BuildPacket (std::uint8_t control, std::uint8_t sequence, std::uint8_t ack, std::uint8_t session,
-                       const std::uint8_t* payload, int payloadLength)
+void mfi::BuildPacket (std::uint8_t control, std::uint8_t sequence, std::uint8_t ack, std::uint8_t session, const std::uint8_t* payload,
+                       int payloadLength)
 {
     const int total = kHeaderSize + (payloadLength > 0 ? payloadLength + 1 : 0);
     m_out[0] = kStart1;

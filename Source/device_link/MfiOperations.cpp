@@ -54,8 +54,7 @@ void mfi::ControlToAdvanced (const AdvancedPara& block)
 
 void mfi::ControlToP37Setting (const P37Setting& setting)
 {
-    if (ValidateEqBlock (RevEqOf (setting)) != 0 || ValidateEqBlock (EchoEqOf (setting)) != 0
-        || ValidateMicBlock (MicOf (setting)) != 0)
+    if (ValidateEqBlock (RevEqOf (setting)) != 0 || ValidateEqBlock (EchoEqOf (setting)) != 0 || ValidateMicBlock (MicOf (setting)) != 0)
         return;
     m_outP37 = setting;
     m_keptP37 = setting;

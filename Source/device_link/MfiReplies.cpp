@@ -17,8 +17,7 @@ bool IsPrintable (std::uint8_t c) { return c >= 0x20 && c <= 0x7E; }
 
 std::string Dotted (const std::uint8_t* three)
 {
-    const char text[5] = { static_cast<char> (three[0]), '.', static_cast<char> (three[1]), '.',
-                           static_cast<char> (three[2]) };
+    const char text[5] = { static_cast<char> (three[0]), '.', static_cast<char> (three[1]), '.', static_cast<char> (three[2]) };
     return std::string (text, sizeof text);
 }
 } // namespace
@@ -149,8 +148,8 @@ void mfi::analyzeStatus (const std::uint8_t* r, int n)
     if (n < 5)
         return;
     const std::uint32_t battery = static_cast<std::uint32_t> (r[1] | (r[2] << 8));
-    const std::uint32_t value = ((battery - 200u) & 0xFFFFu) | (static_cast<std::uint32_t> (r[3]) << 16)
-                                | (static_cast<std::uint32_t> (r[4]) << 24);
+    const std::uint32_t value =
+        ((battery - 200u) & 0xFFFFu) | (static_cast<std::uint32_t> (r[3]) << 16) | (static_cast<std::uint32_t> (r[4]) << 24);
     mfi_sinks::Raise (MFI_EVENT_STATUS, value);
 }
 

@@ -195,9 +195,8 @@ void mfi::RunStep()
 
         case MFI_STATE_UPDATE_PACKET:
             Line ("updatePacket");
-            m_updateProgress = m_updateTotal == 0
-                                   ? 0
-                                   : static_cast<int> (static_cast<std::uint64_t> (m_updateAcked) * 1000u / m_updateTotal);
+            m_updateProgress =
+                m_updateTotal == 0 ? 0 : static_cast<int> (static_cast<std::uint64_t> (m_updateAcked) * 1000u / m_updateTotal);
             Raise (MFI_EVENT_SEND, MFI_SEND_UPDATE_PROGRESS);
             return;
 

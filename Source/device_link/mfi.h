@@ -205,8 +205,7 @@ public:
     const P37Setting& OutgoingP37Setting() const { return m_outP37; }
     std::uint8_t GetMic48VFlag() const { return static_cast<std::uint8_t> (m_mic48V & 0xFF); }
     // Each destination may be null; texts are 64 bytes: at most 63 characters, zero padded.
-    void GetUpdateInfo (std::uint16_t* progress, char* firmware64, char* hardware64,
-                        std::uint8_t* reserved) const;
+    void GetUpdateInfo (std::uint16_t* progress, char* firmware64, char* hardware64, std::uint8_t* reserved) const;
     // The 10-byte run-base record: 00 00, the seven values, 00.
     void GetRunBaseData (std::uint8_t* destination10) const;
 
@@ -250,11 +249,10 @@ public:
 private:
     // link layer
     void NextSequence();
-    void BuildPacket (std::uint8_t control, std::uint8_t sequence, std::uint8_t ack,
-                      std::uint8_t session, const std::uint8_t* payload, int payloadLength);
+    void BuildPacket (std::uint8_t control, std::uint8_t sequence, std::uint8_t ack, std::uint8_t session, const std::uint8_t* payload,
+                      int payloadLength);
     void BuildDataPacket (std::uint8_t session, const std::uint8_t* vendor, int count);
-    void BuildControlMessage (std::uint8_t sequence, std::uint8_t peerAck,
-                              const std::uint8_t* message, int length);
+    void BuildControlMessage (std::uint8_t sequence, std::uint8_t peerAck, const std::uint8_t* message, int length);
     void DropGathering();
     // state machine
     void OnAcknowledgement();

@@ -84,8 +84,7 @@ bool CLibMP3DLL::Load (const juce::String& path)
     effect_log::Write ("CLibMP3DLL: Trying to load: " + path);
     effect_log::Write (juce::String ("CLibMP3DLL: File exists: ") + (file.exists() ? "yes" : "no"));
 
-    std::unique_ptr<juce::AudioFormatReader> reader (file.existsAsFile() ? impl->formatManager.createReaderFor (file)
-                                                                         : nullptr);
+    std::unique_ptr<juce::AudioFormatReader> reader (file.existsAsFile() ? impl->formatManager.createReaderFor (file) : nullptr);
     if (reader == nullptr)
     {
         effect_log::Write ("CLibMP3DLL: Failed to create reader for file");
@@ -154,7 +153,4 @@ bool CLibMP3DLL::SetVolume (juce::int64 volume)
     return true;
 }
 
-float CLibMP3DLL::getGainForTesting() const
-{
-    return impl->transport != nullptr ? impl->transport->getGain() : -1.0f;
-}
+float CLibMP3DLL::getGainForTesting() const { return impl->transport != nullptr ? impl->transport->getGain() : -1.0f; }

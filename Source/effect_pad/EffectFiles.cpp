@@ -14,8 +14,7 @@ std::vector<juce::File> List (const juce::File& folder)
 {
     std::vector<juce::File> files;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles,
-                                                            juce::File::FollowSymlinks::no))
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles, juce::File::FollowSymlinks::no))
         if (HasMp3Extension (entry.getFile().getFileName()))
             files.push_back (entry.getFile());
 
@@ -35,8 +34,7 @@ juce::String NameOf (const juce::File& file)
 
 bool IsPlainName (const juce::String& name)
 {
-    return name.isNotEmpty() && name != "." && name != ".." && ! name.containsChar ('/')
-           && ! name.containsChar (0);
+    return name.isNotEmpty() && name != "." && name != ".." && ! name.containsChar ('/') && ! name.containsChar (0);
 }
 
 juce::File Resolve (const juce::File& folder, const juce::String& name)

@@ -25,10 +25,7 @@ enum_panel::~enum_panel()
     deleteAllChildren();
 }
 
-juce::File enum_panel::MapFile()
-{
-    return juce::File (GetSettingDir() + hot_key_map_file::FileNameFor (GetLanguage()));
-}
+juce::File enum_panel::MapFile() { return juce::File (GetSettingDir() + hot_key_map_file::FileNameFor (GetLanguage())); }
 
 void enum_panel::handleMessage (const juce::Message& message)
 {

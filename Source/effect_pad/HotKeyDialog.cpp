@@ -32,8 +32,7 @@ void GetHotKeyPanel::buttonClicked (juce::Button* button)
             parent->postCommandMessage (1);
 }
 
-HotKeyDialog::HotKeyDialog()
-    : DocumentWindow (juce::String::fromUTF8 ("设置快捷键"), juce::Colours::white, closeButton, true)
+HotKeyDialog::HotKeyDialog() : DocumentWindow (juce::String::fromUTF8 ("设置快捷键"), juce::Colours::white, closeButton, true)
 {
     setSize (240, 120);
     panel = new GetHotKeyPanel();
@@ -59,9 +58,15 @@ bool HotKeyDialog::keyPressed (const juce::KeyPress& key, juce::Component*)
     // JUCE reports keypad digits as main-row digits while NumLock is on; the key state
     // still tells them apart.
     bool keypadHeld = false;
-    for (int k : { juce::KeyPress::numberPad0, juce::KeyPress::numberPad1, juce::KeyPress::numberPad2,
-                   juce::KeyPress::numberPad3, juce::KeyPress::numberPad4, juce::KeyPress::numberPad5,
-                   juce::KeyPress::numberPad6, juce::KeyPress::numberPad7, juce::KeyPress::numberPad8,
+    for (int k : { juce::KeyPress::numberPad0,
+                   juce::KeyPress::numberPad1,
+                   juce::KeyPress::numberPad2,
+                   juce::KeyPress::numberPad3,
+                   juce::KeyPress::numberPad4,
+                   juce::KeyPress::numberPad5,
+                   juce::KeyPress::numberPad6,
+                   juce::KeyPress::numberPad7,
+                   juce::KeyPress::numberPad8,
                    juce::KeyPress::numberPad9 })
         keypadHeld = keypadHeld || juce::KeyPress::isKeyCurrentlyDown (k);
 

@@ -13,8 +13,7 @@ juce::String ToText (const Map& map)
     {
         const auto utf8 = it.getValue().toUTF8();
         const juce::MemoryBlock bytes (utf8.getAddress(), utf8.sizeInBytes() - 1);
-        text << "<item file=\"" << bytes.toBase64Encoding() << "\"  key=\"" << juce::String (it.getKey())
-             << "\" />";
+        text << "<item file=\"" << bytes.toBase64Encoding() << "\"  key=\"" << juce::String (it.getKey()) << "\" />";
     }
 
     return text + "</hotkey>";

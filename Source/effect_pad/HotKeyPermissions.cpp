@@ -9,10 +9,7 @@
 
 namespace
 {
-void logLine (const char* line)
-{
-    std::fprintf (stderr, "%s\n", line);
-}
+void logLine (const char* line) { std::fprintf (stderr, "%s\n", line); }
 
 void showMicrophoneExplanation()
 {
@@ -25,27 +22,15 @@ void showMicrophoneExplanation()
 }
 } // namespace
 
-bool hasListenEventAccess()
-{
-    return platform::GetPermissionProvider().canListenToKeys();
-}
+bool hasListenEventAccess() { return platform::GetPermissionProvider().canListenToKeys(); }
 
 // Linux desktops have no settings page for these permissions: X11 asks for none, and
 // any program may open the microphone. The openers say so and do nothing else.
-void openListenEventSettings()
-{
-    logLine ("HK: no input monitoring settings on this desktop");
-}
+void openListenEventSettings() { logLine ("HK: no input monitoring settings on this desktop"); }
 
-void openMicrophoneSettings()
-{
-    logLine ("HK: no microphone privacy settings on this desktop");
-}
+void openMicrophoneSettings() { logLine ("HK: no microphone privacy settings on this desktop"); }
 
-int getMacMicrophonePermission()
-{
-    return platform::GetPermissionProvider().microphoneAuthorisation();
-}
+int getMacMicrophonePermission() { return platform::GetPermissionProvider().microphoneAuthorisation(); }
 
 void HotKeyManager::requestMacMicrophonePermission()
 {

@@ -8,9 +8,8 @@ HotKeyRegistry::HotKeyRegistry() : deliver (&HotKeyRegistry::DeliverLater) {}
 
 void HotKeyRegistry::registerHotKey (int keyCode, juce::uint8 mods, enum_panel* owner, const juce::String& name)
 {
-    auto existing = std::find_if (entries.begin(), entries.end(), [&] (const HotKeyEntry& e) {
-        return e.keyCode == keyCode && e.mods == mods;
-    });
+    auto existing =
+        std::find_if (entries.begin(), entries.end(), [&] (const HotKeyEntry& e) { return e.keyCode == keyCode && e.mods == mods; });
 
     if (existing != entries.end())
     {
@@ -22,15 +21,14 @@ void HotKeyRegistry::registerHotKey (int keyCode, juce::uint8 mods, enum_panel* 
         entries.push_back ({ keyCode, mods, owner, name });
     }
 
-    effect_log::Write (juce::String::formatted ("HK: registered keyCode=%d mods=0x%02X name=", keyCode, (int) mods)
-                       + name + " total=" + juce::String ((int) entries.size()));
+    effect_log::Write (juce::String::formatted ("HK: registered keyCode=%d mods=0x%02X name=", keyCode, (int) mods) + name
+                       + " total=" + juce::String ((int) entries.size()));
 }
 
 void HotKeyRegistry::unregisterHotKey (int keyCode, juce::uint8 mods)
 {
-    auto existing = std::find_if (entries.begin(), entries.end(), [&] (const HotKeyEntry& e) {
-        return e.keyCode == keyCode && e.mods == mods;
-    });
+    auto existing =
+        std::find_if (entries.begin(), entries.end(), [&] (const HotKeyEntry& e) { return e.keyCode == keyCode && e.mods == mods; });
 
     if (existing != entries.end())
         entries.erase (existing);

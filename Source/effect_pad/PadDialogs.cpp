@@ -23,8 +23,7 @@ Presenter Native()
 
     p.askYesNoCancel = [] (const juce::String& title, const juce::String& text) {
         ScopedNonNativeAlerts nonNative;
-        return juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::InfoIcon, title, text, {}, {}, {},
-                                                      nullptr, nullptr);
+        return juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::InfoIcon, title, text, {}, {}, {}, nullptr, nullptr);
     };
 
     p.warn = [] (const juce::String& title, const juce::String& text, const juce::String& button) {

@@ -117,8 +117,7 @@ void sound_button::deleteEffect()
 {
     const bool english = GetLanguage() == 1;
     const auto title = english ? juce::String ("Tip") : juce::String::fromUTF8 ("提示");
-    const auto text = english ? juce::String ("Confirm to delete this sound effect?")
-                              : juce::String::fromUTF8 ("确认删除此特效声吗?");
+    const auto text = english ? juce::String ("Confirm to delete this sound effect?") : juce::String::fromUTF8 ("确认删除此特效声吗?");
 
     // The box runs a modal loop in which a queued reload may delete this tile.
     juce::Component::SafePointer<sound_button> self (this);

@@ -51,7 +51,8 @@ juce::String olvanq_about_set::FieldText (const char (&field)[kDeviceInfoFieldSi
 void olvanq_about_set::show_record (int column, const DeviceInfo& record)
 {
     const bool present = record.name[0] != 0;
-    const juce::String texts[4] = { present ? FieldText (record.model) : " ", present ? FieldText (record.serialNumber) : " ",
+    const juce::String texts[4] = { present ? FieldText (record.model) : " ",
+                                    present ? FieldText (record.serialNumber) : " ",
                                     present ? FieldText (record.firmwareVersion) : " ",
                                     present ? FieldText (record.hardwareVersion) : " " };
     for (int row = 0; row < 4; ++row)

@@ -5,8 +5,8 @@
 combox_look_blue::combox_look_blue() = default;
 combox_look_blue::~combox_look_blue() = default;
 
-void combox_look_blue::set_images (const juce::String& normalImage, const juce::String& pressedImage,
-                                   const juce::String& unusedImage, const juce::String& disabledImage)
+void combox_look_blue::set_images (const juce::String& normalImage, const juce::String& pressedImage, const juce::String& unusedImage,
+                                   const juce::String& disabledImage)
 {
     normal = LoadPicture (normalImage);
     pressed = LoadPicture (pressedImage);
@@ -16,8 +16,7 @@ void combox_look_blue::set_images (const juce::String& normalImage, const juce::
 
 void combox_look_blue::drawComboBox (juce::Graphics& g, int, int, bool isButtonDown, int, int, int, int, juce::ComboBox& box)
 {
-    const juce::Image& picture = ! box.isEnabled() ? disabled : isButtonDown ? pressed
-                                                                             : normal;
+    const juce::Image& picture = ! box.isEnabled() ? disabled : isButtonDown ? pressed : normal;
     look_images::DrawAt (g, picture, 0, 0);
 }
 

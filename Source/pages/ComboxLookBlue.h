@@ -12,11 +12,11 @@ public:
 
     /** Relative names under the UI folder. The third picture is kept but never shown: a
         combo box has no mouse-over picture. */
-    void set_images (const juce::String& normalImage, const juce::String& pressedImage,
-                     const juce::String& unusedImage, const juce::String& disabledImage);
+    void set_images (const juce::String& normalImage, const juce::String& pressedImage, const juce::String& unusedImage,
+                     const juce::String& disabledImage);
 
-    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY,
-                       int buttonW, int buttonH, juce::ComboBox&) override;
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW, int buttonH,
+                       juce::ComboBox&) override;
     juce::Font getComboBoxFont (juce::ComboBox&) override;
 
 private:

@@ -7,16 +7,10 @@ namespace
 // Left to right on the page.
 constexpr int colourNumbers[kColourCount] = { 7, 6, 4, 2, 5, 3, 1, 8 };
 
-juce::String percent (int value)
-{
-    return juce::String (value) + "%";
-}
+juce::String percent (int value) { return juce::String (value) + "%"; }
 } // namespace
 
-juce::String EqLevelText (int level)
-{
-    return percent (level * 100 / kEqMaxLevel);
-}
+juce::String EqLevelText (int level) { return percent (level * 100 / kEqMaxLevel); }
 
 int LitEqPreset (const UIPara& block)
 {
@@ -24,20 +18,11 @@ int LitEqPreset (const UIPara& block)
     return preset < kEqPresetCount ? preset : -1;
 }
 
-int ColourNumber (int button)
-{
-    return colourNumbers[button];
-}
+int ColourNumber (int button) { return colourNumbers[button]; }
 
-std::uint8_t ColourBit (int button)
-{
-    return static_cast<std::uint8_t> (1u << (colourNumbers[button] - 1));
-}
+std::uint8_t ColourBit (int button) { return static_cast<std::uint8_t> (1u << (colourNumbers[button] - 1)); }
 
-juce::String BrightnessText (int brightness)
-{
-    return percent ((brightness * 100 + 100) / 8);
-}
+juce::String BrightnessText (int brightness) { return percent ((brightness * 100 + 100) / 8); }
 
 LightButtons LightButtonsFor (const UIPara& block)
 {
@@ -55,9 +40,8 @@ LightButtons LightButtonsFor (const UIPara& block)
     shown.coloursEnabled = mode != lightOff && mode != lightCycle;
 
     for (int i = 0; i < kColourCount; ++i)
-        shown.litColours[(size_t) i] = mode == lightBreath
-                                           ? (block[ui_para::kBreathingColours] & ColourBit (i)) != 0
-                                           : block[ui_para::kLightColour] == ColourNumber (i);
+        shown.litColours[(size_t) i] = mode == lightBreath ? (block[ui_para::kBreathingColours] & ColourBit (i)) != 0
+                                                           : block[ui_para::kLightColour] == ColourNumber (i);
     return shown;
 }
 

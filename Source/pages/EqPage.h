@@ -13,9 +13,7 @@
 /** The EQ page: eleven presets (byte 21) and two levels from 0 to 15 (bytes 1 and 2).
     It keeps no device state: every change goes through the device session's shared
     block, and a refresh sets the controls from it. */
-class olvanq_eq3_set : public juce::Component,
-                       public juce::Slider::Listener,
-                       public juce::Button::Listener
+class olvanq_eq3_set : public juce::Component, public juce::Slider::Listener, public juce::Button::Listener
 {
 public:
     olvanq_eq3_set();
@@ -34,10 +32,10 @@ public:
     juce::Slider& level_slider (int i) { return *sliders[(size_t) i]; }
     juce::Label& level_label (int i) { return *labels[(size_t) i]; }
 
-    static constexpr const char* presetFolders[eq_led_rules::kEqPresetCount] = {
-        "eq/eq/", "eq/MaleBass/", "eq/MaleMidtone/", "eq/MaleTreble/", "eq/FemaleBass/", "eq/FemaleMidtone/",
-        "eq/FemaleTreble/", "eq/Stream/", "eq/Radio/", "eq/Performance/", "eq/Commentary/"
-    };
+    static constexpr const char* presetFolders[eq_led_rules::kEqPresetCount] = { "eq/eq/",           "eq/MaleBass/",   "eq/MaleMidtone/",
+                                                                                 "eq/MaleTreble/",   "eq/FemaleBass/", "eq/FemaleMidtone/",
+                                                                                 "eq/FemaleTreble/", "eq/Stream/",     "eq/Radio/",
+                                                                                 "eq/Performance/",  "eq/Commentary/" };
 
 private:
     void select_preset_button (const UIPara& block);

@@ -5,8 +5,8 @@
 flat_btn_look2::flat_btn_look2() = default;
 flat_btn_look2::~flat_btn_look2() = default;
 
-void flat_btn_look2::set_images (const juce::String& mouseOverImage, const juce::String& pressedImage,
-                                 const juce::String& normalImage, const juce::String& disabledImage)
+void flat_btn_look2::set_images (const juce::String& mouseOverImage, const juce::String& pressedImage, const juce::String& normalImage,
+                                 const juce::String& disabledImage)
 {
     mouseOver = LoadPicture (mouseOverImage);
     pressed = LoadPicture (pressedImage);
@@ -14,8 +14,8 @@ void flat_btn_look2::set_images (const juce::String& mouseOverImage, const juce:
     disabled = LoadPicture (disabledImage);
 }
 
-void flat_btn_look2::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
-                                           bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+void flat_btn_look2::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool shouldDrawButtonAsHighlighted,
+                                           bool shouldDrawButtonAsDown)
 {
     const juce::Image& picture = ! button.isEnabled()            ? disabled
                                  : shouldDrawButtonAsDown        ? pressed
@@ -24,10 +24,7 @@ void flat_btn_look2::drawButtonBackground (juce::Graphics& g, juce::Button& butt
     look_images::DrawAt (g, picture, 0, 0);
 }
 
-float flat_btn_look2::TextHeight (int buttonHeight)
-{
-    return juce::jmin (0.7f * static_cast<float> (buttonHeight), 17.0f);
-}
+float flat_btn_look2::TextHeight (int buttonHeight) { return juce::jmin (0.7f * static_cast<float> (buttonHeight), 17.0f); }
 
 juce::Rectangle<int> flat_btn_look2::TextArea (int width, int height, bool connectedLeft, bool connectedRight)
 {
@@ -43,10 +40,11 @@ juce::Rectangle<int> flat_btn_look2::TextArea (int width, int height, bool conne
 void flat_btn_look2::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
     g.setFont (juce::Font (TextHeight (button.getHeight())));
-    g.setColour (button.findColour (button.getToggleState() ? juce::TextButton::textColourOnId
-                                                            : juce::TextButton::textColourOffId)
+    g.setColour (button.findColour (button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId)
                      .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
     g.drawFittedText (button.getButtonText(),
                       TextArea (button.getWidth(), button.getHeight(), button.isConnectedOnLeft(), button.isConnectedOnRight()),
-                      juce::Justification::centred, 2, 0.7f);
+                      juce::Justification::centred,
+                      2,
+                      0.7f);
 }

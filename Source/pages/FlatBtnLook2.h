@@ -10,13 +10,12 @@ public:
     ~flat_btn_look2() override;
 
     /** Relative names under the UI folder, e.g. "tx/3.png". */
-    void set_images (const juce::String& mouseOverImage, const juce::String& pressedImage,
-                     const juce::String& normalImage, const juce::String& disabledImage);
+    void set_images (const juce::String& mouseOverImage, const juce::String& pressedImage, const juce::String& normalImage,
+                     const juce::String& disabledImage);
 
-    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
-                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
-    void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted,
-                         bool shouldDrawButtonAsDown) override;
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour, bool shouldDrawButtonAsHighlighted,
+                               bool shouldDrawButtonAsDown) override;
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
     /** The font height for a button of this height. */
     static float TextHeight (int buttonHeight);

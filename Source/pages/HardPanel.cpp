@@ -13,12 +13,7 @@
 namespace
 {
 const juce::Rectangle<int> modeButtonBounds[6] = {
-    { 3, 17, 262, 94 },
-    { 273, 17, 262, 94 },
-    { 543, 17, 262, 94 },
-    { 3, 122, 262, 94 },
-    { 273, 122, 262, 94 },
-    { 543, 122, 262, 94 },
+    { 3, 17, 262, 94 }, { 273, 17, 262, 94 }, { 543, 17, 262, 94 }, { 3, 122, 262, 94 }, { 273, 122, 262, 94 }, { 543, 122, 262, 94 },
 };
 
 HardApi& api() { return GetHardApi(); }
@@ -89,15 +84,9 @@ void hard_panel::bind_hard_api()
     hid_Init();
 }
 
-int hard_panel::send_ui_para (const UIPara& block)
-{
-    return api().hid_SendUIPara != nullptr ? api().hid_SendUIPara (block) : 0;
-}
+int hard_panel::send_ui_para (const UIPara& block) { return api().hid_SendUIPara != nullptr ? api().hid_SendUIPara (block) : 0; }
 
-int hard_panel::set_p37_mic (const P37Mic& mic)
-{
-    return api().hid_SetP37Mic != nullptr ? api().hid_SetP37Mic (mic) : 0;
-}
+int hard_panel::set_p37_mic (const P37Mic& mic) { return api().hid_SetP37Mic != nullptr ? api().hid_SetP37Mic (mic) : 0; }
 
 int hard_panel::set_p37_setting (const P37Setting& setting)
 {
@@ -133,10 +122,7 @@ void hard_panel::update_mode_buttons()
         modeButtons[mode]->setToggleState (true, juce::dontSendNotification);
 }
 
-void hard_panel::clear_peer_info()
-{
-    peerInfo = DeviceInfo {};
-}
+void hard_panel::clear_peer_info() { peerInfo = DeviceInfo {}; }
 
 void hard_panel::set_mode (int mode)
 {
@@ -210,10 +196,7 @@ void hard_panel::handleMessage (const juce::Message& message)
     handle_status (code);
 }
 
-left_panel* hard_panel::parent_panel() const
-{
-    return dynamic_cast<left_panel*> (getParentComponent());
-}
+left_panel* hard_panel::parent_panel() const { return dynamic_cast<left_panel*> (getParentComponent()); }
 
 void hard_panel::post_to_parent (const juce::String& name, const juce::String& param)
 {

@@ -15,9 +15,7 @@ class left_panel;
 /** The mode page, and the user interface's side of the device connection: it owns the
     HID library's life, receives its statuses, keeps the connection state, the device's
     and the peer's identity and the pages' shared copy of the parameter block. */
-class hard_panel : public juce::Component,
-                   public juce::Button::Listener,
-                   public juce::MessageListener
+class hard_panel : public juce::Component, public juce::Button::Listener, public juce::MessageListener
 {
 public:
     enum ConnectionState

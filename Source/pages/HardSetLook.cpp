@@ -5,17 +5,14 @@
 namespace
 {
 // This look joins folder and name with a separator of its own; a doubled one is harmless.
-juce::Image loadWithSeparator (const juce::String& name)
-{
-    return LoadPicture ("/" + name);
-}
+juce::Image loadWithSeparator (const juce::String& name) { return LoadPicture ("/" + name); }
 } // namespace
 
 hard_set_look::hard_set_look() = default;
 hard_set_look::~hard_set_look() = default;
 
-void hard_set_look::set_images (const juce::String& normalImage, const juce::String& mouseOverImage,
-                                const juce::String& pressedImage, const juce::String& disabledImage)
+void hard_set_look::set_images (const juce::String& normalImage, const juce::String& mouseOverImage, const juce::String& pressedImage,
+                                const juce::String& disabledImage)
 {
     normal = loadWithSeparator (normalImage);
     mouseOver = loadWithSeparator (mouseOverImage);
@@ -23,17 +20,25 @@ void hard_set_look::set_images (const juce::String& normalImage, const juce::Str
     disabled = loadWithSeparator (disabledImage);
 }
 
-void hard_set_look::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
-                                      bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+void hard_set_look::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
+                                      bool shouldDrawButtonAsDown)
 {
     const float w = static_cast<float> (button.getWidth());
     const float h = static_cast<float> (button.getHeight());
-    drawTickBox (g, button, 4.0f, (h - w) / 2.0f, w, h, button.getToggleState(), button.isEnabled(),
-                 shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+    drawTickBox (g,
+                 button,
+                 4.0f,
+                 (h - w) / 2.0f,
+                 w,
+                 h,
+                 button.getToggleState(),
+                 button.isEnabled(),
+                 shouldDrawButtonAsHighlighted,
+                 shouldDrawButtonAsDown);
 }
 
-void hard_set_look::drawTickBox (juce::Graphics& g, juce::Component&, float, float, float, float, bool,
-                                 bool isEnabled, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+void hard_set_look::drawTickBox (juce::Graphics& g, juce::Component&, float, float, float, float, bool, bool isEnabled,
+                                 bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
     const juce::Image& picture = ! isEnabled                     ? disabled
                                  : shouldDrawButtonAsDown        ? pressed

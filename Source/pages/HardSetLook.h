@@ -11,13 +11,12 @@ public:
     ~hard_set_look() override;
 
     /** Relative names under the UI folder, e.g. "pair/3.png". */
-    void set_images (const juce::String& normalImage, const juce::String& mouseOverImage,
-                     const juce::String& pressedImage, const juce::String& disabledImage);
+    void set_images (const juce::String& normalImage, const juce::String& mouseOverImage, const juce::String& pressedImage,
+                     const juce::String& disabledImage);
 
-    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted,
-                           bool shouldDrawButtonAsDown) override;
-    void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h, bool ticked,
-                      bool isEnabled, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h, bool ticked, bool isEnabled,
+                      bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:
     juce::Image normal, mouseOver, pressed, disabled;

@@ -49,8 +49,8 @@ olvanq_led_set::~olvanq_led_set()
     brightnessSlider->removeListener (this);
 }
 
-juce::ToggleButton& olvanq_led_set::add_button (std::unique_ptr<juce::ToggleButton>& slot, mode_btn_lookfeel& look,
-                                                const char* folder, juce::Rectangle<int> bounds)
+juce::ToggleButton& olvanq_led_set::add_button (std::unique_ptr<juce::ToggleButton>& slot, mode_btn_lookfeel& look, const char* folder,
+                                                juce::Rectangle<int> bounds)
 {
     const juce::String f (folder);
     slot = std::make_unique<juce::ToggleButton>();

@@ -13,9 +13,7 @@
 /** The light page: light mode (byte 16), the single colour (byte 17), the Breath colour
     set (byte 18) and the brightness (byte 19). Like the EQ page it keeps no device
     state and changes the device only through the device session's shared block. */
-class olvanq_led_set : public juce::Component,
-                       public juce::Slider::Listener,
-                       public juce::Button::Listener
+class olvanq_led_set : public juce::Component, public juce::Slider::Listener, public juce::Button::Listener
 {
 public:
     olvanq_led_set();
@@ -36,18 +34,18 @@ public:
     juce::Slider& brightness_slider() { return *brightnessSlider; }
     juce::Label& brightness_label() { return *brightnessLabel; }
 
-    static constexpr const char* modeFolders[eq_led_rules::kLightModeCount] = {
-        "RGBLight/off/", "RGBLight/on/", "RGBLight/Breath/", "RGBLight/Cycle/"
-    };
-    static constexpr const char* colourFolders[eq_led_rules::kColourCount] = {
-        "RGBLight/White/", "RGBLight/SkyBlue/", "RGBLight/Green/", "RGBLight/Blue/",
-        "RGBLight/Yellow/", "RGBLight/Purple/", "RGBLight/Red/", "RGBLight/Orange/"
-    };
+    static constexpr const char* modeFolders[eq_led_rules::kLightModeCount] = { "RGBLight/off/",
+                                                                                "RGBLight/on/",
+                                                                                "RGBLight/Breath/",
+                                                                                "RGBLight/Cycle/" };
+    static constexpr const char* colourFolders[eq_led_rules::kColourCount] = { "RGBLight/White/", "RGBLight/SkyBlue/", "RGBLight/Green/",
+                                                                               "RGBLight/Blue/",  "RGBLight/Yellow/",  "RGBLight/Purple/",
+                                                                               "RGBLight/Red/",   "RGBLight/Orange/" };
 
 private:
     void update_light_buttons (const UIPara& block);
-    juce::ToggleButton& add_button (std::unique_ptr<juce::ToggleButton>& slot, mode_btn_lookfeel& look,
-                                    const char* folder, juce::Rectangle<int> bounds);
+    juce::ToggleButton& add_button (std::unique_ptr<juce::ToggleButton>& slot, mode_btn_lookfeel& look, const char* folder,
+                                    juce::Rectangle<int> bounds);
 
     // The looks come first so that they outlive the controls that draw with them.
     std::array<mode_btn_lookfeel, eq_led_rules::kLightModeCount> modeLooks;

@@ -15,10 +15,7 @@
 
 namespace
 {
-juce::Image picture (const char* relativePath)
-{
-    return LoadPicture (relativePath);
-}
+juce::Image picture (const char* relativePath) { return LoadPicture (relativePath); }
 
 void fillLook (mode_btn_lookfeel& look, const juce::String& folder)
 {
@@ -26,18 +23,18 @@ void fillLook (mode_btn_lookfeel& look, const juce::String& folder)
 }
 
 const char* const navFolders[6] = { "Navigation/fast/", "Navigation/rec/", "Navigation/rgb/",
-                                    "Navigation/eq/", "Navigation/zdy/", "Navigation/about/" };
+                                    "Navigation/eq/",   "Navigation/zdy/", "Navigation/about/" };
 const int sliderX[4] = { 251, 376, 502, 627 };
 } // namespace
 
-left_panel::left_panel()
-    : openSoundSettings ([] { platform::OpenSoundSettings(); })
+left_panel::left_panel() : openSoundSettings ([] { platform::OpenSoundSettings(); })
 {
     setSize (1390, 574);
 
     for (int i = 0; i < 3; ++i)
-        connectingPictures[(size_t) i] = picture (i == 0 ? "PANEL/connecting.png" : i == 1 ? "PANEL/connecting1.png"
-                                                                                           : "PANEL/connecting2.png");
+        connectingPictures[(size_t) i] = picture (i == 0   ? "PANEL/connecting.png"
+                                                  : i == 1 ? "PANEL/connecting1.png"
+                                                           : "PANEL/connecting2.png");
     noConnect = picture ("PANEL/noconnect.png");
     connectedPicture = picture ("PANEL/connect.png");
     rl7Connected = picture ("PANEL/rl7connect.png");
@@ -197,10 +194,7 @@ void left_panel::show_picture (juce::ImageButton& button, const juce::Image& ima
     button.setImages (false, false, false, image, 1.0f, clear, image, 1.0f, clear, image, 1.0f, clear, 0.0f);
 }
 
-hard_panel* left_panel::device() const
-{
-    return hardPanel.get();
-}
+hard_panel* left_panel::device() const { return hardPanel.get(); }
 
 juce::Component* left_panel::page_component (int page) const
 {
@@ -289,10 +283,7 @@ void left_panel::set_controls_enabled (bool enabled)
     headStatePic->setVisible (enabled);
 }
 
-panel_rules::ModelClass left_panel::model_class() const
-{
-    return panel_rules::ModelClassFor (GetDeviceNameFilter());
-}
+panel_rules::ModelClass left_panel::model_class() const { return panel_rules::ModelClassFor (GetDeviceNameFilter()); }
 
 void left_panel::paint (juce::Graphics& g)
 {

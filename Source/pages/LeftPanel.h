@@ -164,8 +164,10 @@ private:
     std::uint8_t duckLevelMemory = 0;
     std::uint8_t denoiseClassicMemory = 0;
     std::uint8_t denoiseAiMemory = 0;
-    std::array<std::uint8_t, 4> levelMemory { panel_rules::kUnlearnedLevel, panel_rules::kUnlearnedLevel,
-                                              panel_rules::kUnlearnedLevel, panel_rules::kUnlearnedLevel }; // bytes 3, 4, 5, 6
+    std::array<std::uint8_t, 4> levelMemory { panel_rules::kUnlearnedLevel,
+                                              panel_rules::kUnlearnedLevel,
+                                              panel_rules::kUnlearnedLevel,
+                                              panel_rules::kUnlearnedLevel }; // bytes 3, 4, 5, 6
     int animFrame = 0;
     bool controlsEnabled = false;
 

@@ -2,11 +2,10 @@
 
 #include "pages/LookImages.h"
 
-picture_slider_look::picture_slider_look (const char* folderName, bool isVertical, int thumbRadius,
-                                          juce::Point<int> trackCorner, Track trackKind)
+picture_slider_look::picture_slider_look (const char* folderName, bool isVertical, int thumbRadius, juce::Point<int> trackCorner,
+                                          Track trackKind)
     : folder (folderName), vertical (isVertical), radius (thumbRadius), trackOrigin (trackCorner), track (trackKind)
-{
-}
+{}
 
 picture_slider_look::~picture_slider_look() = default;
 
@@ -26,22 +25,18 @@ int picture_slider_look::ThumbCorner (float sliderPos, int thumbRadius)
     return static_cast<int> (sliderPos - static_cast<float> (thumbRadius)); // truncates toward zero
 }
 
-int picture_slider_look::getSliderThumbRadius (juce::Slider&)
-{
-    return radius;
-}
+int picture_slider_look::getSliderThumbRadius (juce::Slider&) { return radius; }
 
-void picture_slider_look::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                                            float minSliderPos, float maxSliderPos,
-                                            juce::Slider::SliderStyle style, juce::Slider& slider)
+void picture_slider_look::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float minSliderPos,
+                                            float maxSliderPos, juce::Slider::SliderStyle style, juce::Slider& slider)
 {
     // The style is not looked at: each look draws its own orientation.
     drawLinearSliderBackground (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
     drawLinearSliderThumb (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
 }
 
-void picture_slider_look::drawLinearSliderBackground (juce::Graphics& g, int, int, int, int, float, float, float,
-                                                      juce::Slider::SliderStyle, juce::Slider& slider)
+void picture_slider_look::drawLinearSliderBackground (juce::Graphics& g, int, int, int, int, float, float, float, juce::Slider::SliderStyle,
+                                                      juce::Slider& slider)
 {
     // The track is static: the position plays no part and no filled part is drawn.
     // Pictures come through the image cache at each paint, so painting reads no file

@@ -2,15 +2,9 @@
 #include "pages/LeftPanel.h"
 #include "shell/MainContent.h"
 
-std::unique_ptr<juce::Component> CreateMainPanelContent()
-{
-    return std::make_unique<left_panel>();
-}
+std::unique_ptr<juce::Component> CreateMainPanelContent() { return std::make_unique<left_panel>(); }
 
-void StartGlobalHotKeys()
-{
-    HotKeyManager::getInstance()->startTap();
-}
+void StartGlobalHotKeys() { HotKeyManager::getInstance()->startTap(); }
 
 void StopGlobalHotKeys()
 {

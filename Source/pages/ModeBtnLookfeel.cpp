@@ -5,8 +5,8 @@
 mode_btn_lookfeel::mode_btn_lookfeel() = default;
 mode_btn_lookfeel::~mode_btn_lookfeel() = default;
 
-void mode_btn_lookfeel::set_images (const juce::String& mouseOverImage, const juce::String& onImage,
-                                    const juce::String& offImage, const juce::String& disabledImage)
+void mode_btn_lookfeel::set_images (const juce::String& mouseOverImage, const juce::String& onImage, const juce::String& offImage,
+                                    const juce::String& disabledImage)
 {
     mouseOver = LoadPicture (mouseOverImage);
     on = LoadPicture (onImage);
@@ -14,21 +14,26 @@ void mode_btn_lookfeel::set_images (const juce::String& mouseOverImage, const ju
     disabled = LoadPicture (disabledImage);
 }
 
-void mode_btn_lookfeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
-                                          bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+void mode_btn_lookfeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
+                                          bool shouldDrawButtonAsDown)
 {
     // The picture carries any text, so the button's own text is not drawn.
-    drawTickBox (g, button, 0.0f, 0.0f, 128.0f, 30.0f, button.getToggleState(), button.isEnabled(),
-                 shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+    drawTickBox (g,
+                 button,
+                 0.0f,
+                 0.0f,
+                 128.0f,
+                 30.0f,
+                 button.getToggleState(),
+                 button.isEnabled(),
+                 shouldDrawButtonAsHighlighted,
+                 shouldDrawButtonAsDown);
 }
 
-void mode_btn_lookfeel::drawTickBox (juce::Graphics& g, juce::Component&, float, float, float, float, bool ticked,
-                                     bool isEnabled, bool shouldDrawButtonAsHighlighted, bool)
+void mode_btn_lookfeel::drawTickBox (juce::Graphics& g, juce::Component&, float, float, float, float, bool ticked, bool isEnabled,
+                                     bool shouldDrawButtonAsHighlighted, bool)
 {
     // An on button keeps its on picture under the mouse; the rectangle is not used.
-    const juce::Image& picture = ! isEnabled                     ? disabled
-                                 : ticked                        ? on
-                                 : shouldDrawButtonAsHighlighted ? mouseOver
-                                                                 : off;
+    const juce::Image& picture = ! isEnabled ? disabled : ticked ? on : shouldDrawButtonAsHighlighted ? mouseOver : off;
     look_images::DrawAt (g, picture, 0, 0);
 }

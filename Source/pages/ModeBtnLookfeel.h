@@ -12,13 +12,12 @@ public:
 
     /** Relative names under the UI folder, e.g. "record/rec/3.png"; a missing file leaves
         that state blank. The caller repaints its controls afterwards. */
-    void set_images (const juce::String& mouseOverImage, const juce::String& onImage,
-                     const juce::String& offImage, const juce::String& disabledImage);
+    void set_images (const juce::String& mouseOverImage, const juce::String& onImage, const juce::String& offImage,
+                     const juce::String& disabledImage);
 
-    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted,
-                           bool shouldDrawButtonAsDown) override;
-    void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h, bool ticked,
-                      bool isEnabled, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h, bool ticked, bool isEnabled,
+                      bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:
     juce::Image mouseOver, on, off, disabled;

@@ -2,15 +2,9 @@
 
 namespace panel_rules
 {
-int StartPageFor (int stored)
-{
-    return (stored >= 0 && stored <= 5) ? stored : 128;
-}
+int StartPageFor (int stored) { return (stored >= 0 && stored <= 5) ? stored : 128; }
 
-juce::String LevelLabelText (int level)
-{
-    return juce::String (level * 100 / kMaxLevel) + "%";
-}
+juce::String LevelLabelText (int level) { return juce::String (level * 100 / kMaxLevel) + "%"; }
 
 ModelClass ModelClassFor (const juce::String& model)
 {
@@ -106,22 +100,15 @@ NoiseReduction DenoiseButtonBytes (int button)
     return written[button];
 }
 
-NoiseReduction DenoiseSwitchBytes (bool nowOn, NoiseReduction memory)
-{
-    return nowOn ? memory : NoiseReduction {};
-}
+NoiseReduction DenoiseSwitchBytes (bool nowOn, NoiseReduction memory) { return nowOn ? memory : NoiseReduction {}; }
 
 int LitDuckButton (std::uint8_t ducking)
 {
     if (ducking == 0)
         return -1;
 
-    return ducking == 1 ? 0 : ducking == 2 ? 1
-                                           : 2;
+    return ducking == 1 ? 0 : ducking == 2 ? 1 : 2;
 }
 
-std::uint8_t DuckingSwitchedOn (std::uint8_t memory)
-{
-    return memory == 0 ? 1 : memory;
-}
+std::uint8_t DuckingSwitchedOn (std::uint8_t memory) { return memory == 0 ? 1 : memory; }
 } // namespace panel_rules

@@ -43,10 +43,7 @@ struct LevelControl
     std::uint8_t memory = kUnlearnedLevel;
     bool muted = false;
 
-    bool operator== (const LevelControl& other) const
-    {
-        return level == other.level && memory == other.memory && muted == other.muted;
-    }
+    bool operator== (const LevelControl& other) const { return level == other.level && memory == other.memory && muted == other.muted; }
 };
 
 /** The user moved the slider: the level is remembered (0 too), and any level but 0

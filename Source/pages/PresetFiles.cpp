@@ -209,11 +209,9 @@ juce::String DecodeLosslessly (const std::uint8_t* data, std::size_t size)
     while (i < size)
     {
         const auto b = data[i];
-        int length = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2
-                                : b >= 0xE0 && b <= 0xEF   ? 3
-                                : b >= 0xF0 && b <= 0xF4   ? 4
-                                                           : 0;
-        if (length > 1 && ! IsWellFormedUtf8 (reinterpret_cast<const char*> (data + i), std::min<std::size_t> ((std::size_t) length, size - i)))
+        int length = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        if (length > 1
+            && ! IsWellFormedUtf8 (reinterpret_cast<const char*> (data + i), std::min<std::size_t> ((std::size_t) length, size - i)))
             length = 0;
         if (length == 0)
         {
@@ -221,9 +219,7 @@ juce::String DecodeLosslessly (const std::uint8_t* data, std::size_t size)
             ++i;
             continue;
         }
-        juce::juce_wchar c = length == 1 ? b : length == 2 ? (b & 0x1F)
-                                           : length == 3   ? (b & 0x0F)
-                                                           : (b & 0x07);
+        juce::juce_wchar c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
         for (int k = 1; k < length; ++k)
             c = (c << 6) | (data[i + (std::size_t) k] & 0x3F);
         if (c == 0)
@@ -235,10 +231,7 @@ juce::String DecodeLosslessly (const std::uint8_t* data, std::size_t size)
     return juce::String (juce::CharPointer_UTF32 (reinterpret_cast<const juce::CharPointer_UTF32::CharType*> (chars.data())));
 }
 
-bool IsTag (const juce::XmlElement& element, const char* tag)
-{
-    return element.getTagName().equalsIgnoreCase (tag);
-}
+bool IsTag (const juce::XmlElement& element, const char* tag) { return element.getTagName().equalsIgnoreCase (tag); }
 
 int CountChildElements (const juce::XmlElement& element)
 {
@@ -305,17 +298,11 @@ int ReadParameter (const P37Setting& record, int index)
 
 juce::String ImportMark() { return juce::String::fromUTF8 ("_导入"); }
 
-juce::String OnlineSuffix (int languageFlag)
-{
-    return languageFlag == 1 ? juce::String ("_ONLINE") : juce::String::fromUTF8 ("_在线");
-}
+juce::String OnlineSuffix (int languageFlag) { return languageFlag == 1 ? juce::String ("_ONLINE") : juce::String::fromUTF8 ("_在线"); }
 
 juce::String OnlineSuffix() { return OnlineSuffix (GetLanguage()); }
 
-juce::File PresetFilePath()
-{
-    return juce::File (GetSettingDir() + (GetLanguage() == 0 ? "list_new_cn.xml" : "list_new_en.xml"));
-}
+juce::File PresetFilePath() { return juce::File (GetSettingDir() + (GetLanguage() == 0 ? "list_new_cn.xml" : "list_new_en.xml")); }
 
 juce::String PresetToXml (const juce::String& name, const P37Setting& record)
 {

@@ -48,8 +48,7 @@ int ReadParameter (const P37Setting& record, int index);
     fixed capacity and entry i of both belongs together. */
 struct PresetList
 {
-    explicit PresetList (int capacityToUse)
-        : records (static_cast<std::size_t> (capacityToUse)) {}
+    explicit PresetList (int capacityToUse) : records (static_cast<std::size_t> (capacityToUse)) {}
 
     int capacity() const noexcept { return static_cast<int> (records.size()); }
     int size() const noexcept { return names.size(); }

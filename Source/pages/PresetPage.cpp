@@ -31,8 +31,7 @@ void ShowAlertBox (juce::MessageBoxIconType icon, const juce::String& title, con
 } // namespace
 
 olvanq_zdy_set::olvanq_zdy_set (const presets::PresetServers& servers)
-    : juce::Thread ("download thread"),
-      showAlert ([] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) {
+    : juce::Thread ("download thread"), showAlert ([] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) {
           ShowAlertBox (icon, title, text, icon == juce::MessageBoxIconType::InfoIcon);
       }),
       presetServers (servers)
@@ -248,7 +247,8 @@ void olvanq_zdy_set::RefreshPresetCombo()
 void olvanq_zdy_set::show_busy_tip()
 {
     const bool english = GetLanguage() == 1;
-    showAlert (juce::MessageBoxIconType::InfoIcon, english ? "Tip" : juce::String::fromUTF8 ("提示"),
+    showAlert (juce::MessageBoxIconType::InfoIcon,
+               english ? "Tip" : juce::String::fromUTF8 ("提示"),
                english ? "Downloading sound effects,^_^ " : juce::String::fromUTF8 ("正在下载音效,^_^ "));
 }
 
@@ -258,8 +258,8 @@ void olvanq_zdy_set::post_failure_alert()
     // to re-enable the refresh button.
     const bool english = GetLanguage() == 1;
     const auto title = english ? juce::String ("Tip") : juce::String::fromUTF8 ("提示");
-    const auto text = english ? juce::String ("Failed to retrieve online sound effects list!")
-                              : juce::String::fromUTF8 ("获取网络音效列表失败!");
+    const auto text =
+        english ? juce::String ("Failed to retrieve online sound effects list!") : juce::String::fromUTF8 ("获取网络音效列表失败!");
     juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<olvanq_zdy_set> (this), title, text] {
         if (safe != nullptr && safe->showAlert)
             safe->showAlert (juce::MessageBoxIconType::WarningIcon, title, text);

@@ -16,10 +16,7 @@
     microphone), a refresh button that downloads the online list on the page's own
     thread, a save button that sends the environment command, and two on/off pairs for
     bytes 20 and 10 of the shared block. */
-class olvanq_zdy_set : public juce::Component,
-                       public juce::ComboBox::Listener,
-                       public juce::Button::Listener,
-                       public juce::Thread
+class olvanq_zdy_set : public juce::Component, public juce::ComboBox::Listener, public juce::Button::Listener, public juce::Thread
 {
 public:
     explicit olvanq_zdy_set (const presets::PresetServers& servers = presets::PresetServers::Defaults());

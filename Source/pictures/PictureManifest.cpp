@@ -43,8 +43,8 @@ struct Builder
 {
     std::vector<PictureSpec> list;
 
-    PictureSpec& add (std::string path, int w, int h, Kind kind, Face face = Face::Plain,
-                      std::string en = {}, std::string cn = {}, Icon icon = Icon::None, int detail = 0)
+    PictureSpec& add (std::string path, int w, int h, Kind kind, Face face = Face::Plain, std::string en = {}, std::string cn = {},
+                      Icon icon = Icon::None, int detail = 0)
     {
         PictureSpec p;
         p.path = std::move (path);
@@ -61,9 +61,8 @@ struct Builder
         return list.back();
     }
 
-    void states (const std::string& folder, int w, int h, Kind kind, StateSet set,
-                 const std::string& en, const std::string& cn, Icon icon = Icon::None, int detail = 0,
-                 const std::string& ext = ".png")
+    void states (const std::string& folder, int w, int h, Kind kind, StateSet set, const std::string& en, const std::string& cn,
+                 Icon icon = Icon::None, int detail = 0, const std::string& ext = ".png")
     {
         for (const auto& e : StateEntries (set))
             add (folder + std::to_string (e.number) + ext, w, h, kind, e.face, en, cn, icon, detail);
@@ -213,10 +212,7 @@ std::string normalise (const std::string& path)
 
 } // namespace
 
-const char* LanguageFolder (int language)
-{
-    return language == Chinese ? "qdcn" : "qden";
-}
+const char* LanguageFolder (int language) { return language == Chinese ? "qdcn" : "qden"; }
 
 const std::vector<PictureSpec>& AllPictures()
 {

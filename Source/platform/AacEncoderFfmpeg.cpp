@@ -166,8 +166,7 @@ private:
 
         frame->nb_samples = numFrames;
 
-        if (const auto read = av_audio_fifo_read (fifo, reinterpret_cast<void**> (frame->data), numFrames);
-            read < numFrames)
+        if (const auto read = av_audio_fifo_read (fifo, reinterpret_cast<void**> (frame->data), numFrames); read < numFrames)
             return read < 0 ? read : AVERROR_BUG;
 
         frame->pts = nextPts;

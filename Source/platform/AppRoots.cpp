@@ -17,10 +17,7 @@ juce::File absoluteFromEnvironment (const char* name)
     return juce::File (juce::String::fromUTF8 (value));
 }
 
-juce::File homeFolder()
-{
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-}
+juce::File homeFolder() { return juce::File::getSpecialLocation (juce::File::userHomeDirectory); }
 } // namespace
 
 juce::File UserDataHome()
@@ -35,16 +32,12 @@ juce::File UserConfigHome()
     return fromEnvironment != juce::File() ? fromEnvironment : homeFolder().getChildFile (".config");
 }
 
-juce::File UserRuntimeDir()
-{
-    return absoluteFromEnvironment ("XDG_RUNTIME_DIR");
-}
+juce::File UserRuntimeDir() { return absoluteFromEnvironment ("XDG_RUNTIME_DIR"); }
 
 juce::File ResourcesRoot()
 {
-    const auto besideExecutable = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                      .getParentDirectory()
-                                      .getSiblingFile ("Resources");
+    const auto besideExecutable =
+        juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getSiblingFile ("Resources");
 
     if (besideExecutable.isDirectory())
         return besideExecutable;

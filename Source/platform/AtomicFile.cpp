@@ -12,10 +12,7 @@ namespace platform
 namespace
 {
 // Temporary files are named after their target so that stale ones can be found again.
-juce::String temporaryPrefix (const juce::File& target)
-{
-    return "." + target.getFileName() + ".tmp-";
-}
+juce::String temporaryPrefix (const juce::File& target) { return "." + target.getFileName() + ".tmp-"; }
 
 juce::Result failure (const char* step, int error)
 {
@@ -60,8 +57,7 @@ juce::Result ReplaceFileContent (const juce::File& requestedTarget, const void* 
     const auto targetPath = target.getFullPathName().toStdString();
 
     struct stat existing
-    {
-    };
+    {};
     const bool replacing = ::stat (targetPath.c_str(), &existing) == 0;
 
     std::string temporary;
@@ -130,12 +126,12 @@ void RemoveStaleTemporaryFiles (const juce::File& requestedTarget)
     const auto target = ResolveLinks (requestedTarget);
     const auto folder = target.getParentDirectory();
 
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false,
-                                                   temporaryPrefix (target) + "*"))
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, temporaryPrefix (target) + "*"))
         file.deleteFile();
 
     // Earlier versions wrote through JUCE's hidden temporary files (".<stem>_temp<hex><ext>").
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false,
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles,
+                                                   false,
                                                    "." + target.getFileNameWithoutExtension() + "_temp*" + target.getFileExtension()))
         file.deleteFile();
 }

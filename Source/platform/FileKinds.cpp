@@ -9,8 +9,7 @@ namespace platform
 bool IsRegularFile (const juce::File& file)
 {
     struct stat info
-    {
-    };
+    {};
     return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
 }
 

@@ -100,8 +100,8 @@ public:
     virtual void closeDevice (HidDeviceId device) = 0;
 
     // Sends one report of `length` bytes with the report ID in front.
-    virtual HidResult setReport (HidDeviceId device, HidReportType type, std::uint8_t reportId,
-                                 const std::uint8_t* data, std::size_t length) = 0;
+    virtual HidResult setReport (HidDeviceId device, HidReportType type, std::uint8_t reportId, const std::uint8_t* data,
+                                 std::size_t length) = 0;
 };
 
 } // namespace hid

@@ -23,18 +23,12 @@ std::vector<std::uint8_t> readFileBytes (const std::string& path)
     return { std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>() };
 }
 
-std::string textOrEmpty (const char* text)
-{
-    return text != nullptr ? std::string (text) : std::string();
-}
+std::string textOrEmpty (const char* text) { return text != nullptr ? std::string (text) : std::string(); }
 } // namespace
 
 HidrawUdevManager::HidrawUdevManager() = default;
 
-HidrawUdevManager::~HidrawUdevManager()
-{
-    close();
-}
+HidrawUdevManager::~HidrawUdevManager() { close(); }
 
 void HidrawUdevManager::setDeviceCallbacks (HidDeviceCallback added, HidDeviceCallback removed)
 {
@@ -42,10 +36,7 @@ void HidrawUdevManager::setDeviceCallbacks (HidDeviceCallback added, HidDeviceCa
     onRemoved = std::move (removed);
 }
 
-void HidrawUdevManager::setMatching (HidMatching newMatching)
-{
-    matching = std::move (newMatching);
-}
+void HidrawUdevManager::setMatching (HidMatching newMatching) { matching = std::move (newMatching); }
 
 HidResult HidrawUdevManager::open (HidOpenOption option)
 {
@@ -110,8 +101,7 @@ bool HidrawUdevManager::startMonitor()
     if (monitor == nullptr)
         return false;
 
-    if (udev_monitor_filter_add_match_subsystem_devtype (monitor, kSubsystem, nullptr) < 0
-        || udev_monitor_enable_receiving (monitor) < 0)
+    if (udev_monitor_filter_add_match_subsystem_devtype (monitor, kSubsystem, nullptr) < 0 || udev_monitor_enable_receiving (monitor) < 0)
     {
         udev_monitor_unref (monitor);
         monitor = nullptr;
@@ -273,8 +263,8 @@ void HidrawUdevManager::closeDevice (HidDeviceId id)
         found->second.device.reset();
 }
 
-HidResult HidrawUdevManager::setReport (HidDeviceId id, HidReportType type, std::uint8_t reportId,
-                                        const std::uint8_t* data, std::size_t length)
+HidResult HidrawUdevManager::setReport (HidDeviceId id, HidReportType type, std::uint8_t reportId, const std::uint8_t* data,
+                                        std::size_t length)
 {
     const auto found = nodes.find (id);
     if (found == nodes.end() || found->second.device == nullptr)

@@ -39,8 +39,8 @@ public:
     HidDeviceProperties getProperties (HidDeviceId device) const override;
     HidResult openDevice (HidDeviceId device, HidOpenOption option, HidInputReportCallback onReport) override;
     void closeDevice (HidDeviceId device) override;
-    HidResult setReport (HidDeviceId device, HidReportType type, std::uint8_t reportId,
-                         const std::uint8_t* data, std::size_t length) override;
+    HidResult setReport (HidDeviceId device, HidReportType type, std::uint8_t reportId, const std::uint8_t* data,
+                         std::size_t length) override;
 
 private:
     struct Node

@@ -31,8 +31,6 @@ std::string LanguageCodeFromLocaleVariables (const char* lcAll, const char* lcMe
 
 std::string UserLanguageCode()
 {
-    return LanguageCodeFromLocaleVariables (std::getenv ("LC_ALL"),
-                                            std::getenv ("LC_MESSAGES"),
-                                            std::getenv ("LANG"));
+    return LanguageCodeFromLocaleVariables (std::getenv ("LC_ALL"), std::getenv ("LC_MESSAGES"), std::getenv ("LANG"));
 }
 } // namespace platform

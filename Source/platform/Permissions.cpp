@@ -49,10 +49,7 @@ std::shared_ptr<PermissionProvider>& current()
 }
 } // namespace
 
-PermissionProvider& GetPermissionProvider()
-{
-    return *current();
-}
+PermissionProvider& GetPermissionProvider() { return *current(); }
 
 void SetPermissionProviderForTesting (std::shared_ptr<PermissionProvider> provider)
 {

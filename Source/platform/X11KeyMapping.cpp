@@ -17,8 +17,8 @@ int HotKeyKeyForKeysyms (unsigned long level0, unsigned long level1)
         return (int) level0;
 
     // Keypad 1 to 9 in the order of their digits; keypad 0 and Enter have no hot-key code.
-    static const unsigned long navigation[] = { XK_KP_End, XK_KP_Down, XK_KP_Next, XK_KP_Left, XK_KP_Begin,
-                                                XK_KP_Right, XK_KP_Home, XK_KP_Up, XK_KP_Prior };
+    static const unsigned long navigation[] = { XK_KP_End,   XK_KP_Down, XK_KP_Next, XK_KP_Left, XK_KP_Begin,
+                                                XK_KP_Right, XK_KP_Home, XK_KP_Up,   XK_KP_Prior };
     for (int i = 0; i < 9; ++i)
         if (level0 == navigation[i])
             return 0x61 + i;

@@ -51,9 +51,16 @@ public:
     bool resolve() override
     {
         // Linked directly: the functions are there whenever the program starts.
-        for (const char* name : { "XOpenDisplay", "XRecordQueryVersion", "XRecordAllocRange", "XRecordCreateContext",
-                                  "XRecordEnableContextAsync", "XRecordProcessReplies", "XRecordDisableContext",
-                                  "XRecordFreeContext", "XRecordFreeData", "XkbKeycodeToKeysym" })
+        for (const char* name : { "XOpenDisplay",
+                                  "XRecordQueryVersion",
+                                  "XRecordAllocRange",
+                                  "XRecordCreateContext",
+                                  "XRecordEnableContextAsync",
+                                  "XRecordProcessReplies",
+                                  "XRecordDisableContext",
+                                  "XRecordFreeContext",
+                                  "XRecordFreeData",
+                                  "XkbKeycodeToKeysym" })
             log (juce::String::formatted ("HK: dlsym(%s) OK", name));
         return true;
     }
@@ -78,8 +85,8 @@ public:
 
         {
             ScopedXErrorTrap trap;
-            const auto enabled = XRecordEnableContextAsync (dataDisplay, context, &X11RecordKeyTap::onRecorded,
-                                                            reinterpret_cast<XPointer> (this));
+            const auto enabled =
+                XRecordEnableContextAsync (dataDisplay, context, &X11RecordKeyTap::onRecorded, reinterpret_cast<XPointer> (this));
             XFlush (dataDisplay);
 
             if (enabled == 0 || ScopedXErrorTrap::hasFailed())
@@ -205,8 +212,5 @@ private:
 };
 } // namespace
 
-std::unique_ptr<KeyTap> CreateX11RecordKeyTap (KeyTap::Log log)
-{
-    return std::make_unique<X11RecordKeyTap> (std::move (log));
-}
+std::unique_ptr<KeyTap> CreateX11RecordKeyTap (KeyTap::Log log) { return std::make_unique<X11RecordKeyTap> (std::move (log)); }
 } // namespace platform

@@ -11,8 +11,7 @@ std::unique_ptr<juce::FileOutputStream> OpenTakeStream (const juce::File& file)
 }
 
 // The writer owns the stream only once it exists; until then the stream stays ours.
-std::unique_ptr<juce::AudioFormatWriter> MakeWriter (juce::AudioFormat& format,
-                                                     std::unique_ptr<juce::FileOutputStream>& stream,
+std::unique_ptr<juce::AudioFormatWriter> MakeWriter (juce::AudioFormat& format, std::unique_ptr<juce::FileOutputStream>& stream,
                                                      double rate)
 {
     std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), rate, 2, 16, {}, 0));
@@ -31,10 +30,7 @@ juce::int64 FramesInWav (const juce::File& file)
 }
 } // namespace
 
-AudioRecorder::AudioRecorder (juce::AudioThumbnail& thumbnailToFeed) : thumbnail (thumbnailToFeed)
-{
-    writerThread.startThread();
-}
+AudioRecorder::AudioRecorder (juce::AudioThumbnail& thumbnailToFeed) : thumbnail (thumbnailToFeed) { writerThread.startThread(); }
 
 AudioRecorder::~AudioRecorder()
 {
@@ -115,8 +111,8 @@ void AudioRecorder::stop()
     const auto held = FramesInWav (takeWavFile);
 
     if (held != framesToWav.load())
-        juce::Logger::writeToLog ("AudioRecorder: take incomplete, " + takeWavFile.getFullPathName() + " holds "
-                                  + juce::String (held) + " of " + juce::String (framesToWav.load()) + " frames");
+        juce::Logger::writeToLog ("AudioRecorder: take incomplete, " + takeWavFile.getFullPathName() + " holds " + juce::String (held)
+                                  + " of " + juce::String (framesToWav.load()) + " frames");
 }
 
 bool AudioRecorder::isWriting() const
@@ -128,18 +124,14 @@ bool AudioRecorder::isWriting() const
 void AudioRecorder::audioDeviceAboutToStart (juce::AudioIODevice* device)
 {
     const auto rate = device->getCurrentSampleRate();
-    juce::Logger::writeToLog ("=== audioDeviceAboutToStart device=" + device->getName() + " rate="
-                              + juce::String (rate, 0));
+    juce::Logger::writeToLog ("=== audioDeviceAboutToStart device=" + device->getName() + " rate=" + juce::String (rate, 0));
     sampleRate = rate;
 }
 
 void AudioRecorder::audioDeviceStopped() { sampleRate = 0.0; }
 
-void AudioRecorder::audioDeviceIOCallbackWithContext (const float* const* inputChannelData,
-                                                      int numInputChannels,
-                                                      float* const* outputChannelData,
-                                                      int numOutputChannels,
-                                                      int numSamples,
+void AudioRecorder::audioDeviceIOCallbackWithContext (const float* const* inputChannelData, int numInputChannels,
+                                                      float* const* outputChannelData, int numOutputChannels, int numSamples,
                                                       const juce::AudioIODeviceCallbackContext&)
 {
     writeBlock (inputChannelData, numInputChannels, numSamples);

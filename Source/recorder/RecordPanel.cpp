@@ -34,9 +34,7 @@ juce::String DefaultSaveDialog()
 } // namespace
 
 recPanel::recPanel (int width, int height)
-    : showAlert (ShowAppAlert),
-      chooseSaveFile (DefaultSaveDialog),
-      clock (juce::Time::getCurrentTime),
+    : showAlert (ShowAppAlert), chooseSaveFile (DefaultSaveDialog), clock (juce::Time::getCurrentTime),
       encoderFactory (platform::CreateFfmpegAacEncoder)
 {
     setSize (width, height);
@@ -319,8 +317,7 @@ void recPanel::saveRecording()
     if (chosen.isEmpty())
         return;
 
-    const auto outcome = SaveTake (chosen, { juce::File (wavPath), juce::File (flacPath), juce::File (GetWavDir()) },
-                                   encoderFactory);
+    const auto outcome = SaveTake (chosen, { juce::File (wavPath), juce::File (flacPath), juce::File (GetWavDir()) }, encoderFactory);
     const auto alert = SaveAlertText (outcome, GetLanguage());
     showAlert (alert.icon, alert.title, alert.message, {});
 }

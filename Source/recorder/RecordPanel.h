@@ -11,10 +11,7 @@
 
 /** The controls of the recording page: record, pause/resume, play and save, the two
     waveform views, the recorder and the playback chain on the shared audio device. */
-class recPanel : public juce::Component,
-                 public juce::Slider::Listener,
-                 public juce::Button::Listener,
-                 public juce::ChangeListener
+class recPanel : public juce::Component, public juce::Slider::Listener, public juce::Button::Listener, public juce::ChangeListener
 {
 public:
     recPanel (int width, int height);
@@ -33,8 +30,8 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster*) override {}
 
     // Where the page meets the desktop; tests put recorders of their own in place.
-    using AlertFunction = std::function<void (juce::MessageBoxIconType, const juce::String& title,
-                                              const juce::String& message, const juce::String& button)>;
+    using AlertFunction =
+        std::function<void (juce::MessageBoxIconType, const juce::String& title, const juce::String& message, const juce::String& button)>;
     AlertFunction showAlert;
     /** The save dialog: the chosen full path, or empty when cancelled. */
     std::function<juce::String()> chooseSaveFile;

@@ -2,25 +2,21 @@
 
 juce::String TakeBaseName (juce::Time localTime)
 {
-    return "data" + juce::String (localTime.getMonth()) + juce::String (localTime.getDayOfMonth())
-           + juce::String (localTime.getHours()) + juce::String (localTime.getMinutes())
-           + juce::String (localTime.getSeconds());
+    return "data" + juce::String (localTime.getMonth()) + juce::String (localTime.getDayOfMonth()) + juce::String (localTime.getHours())
+           + juce::String (localTime.getMinutes()) + juce::String (localTime.getSeconds());
 }
 
-void EmptyWavFolder (const juce::File& wavFolder,
-                     const juce::File& dataFolder,
-                     const juce::File& previousWav,
+void EmptyWavFolder (const juce::File& wavFolder, const juce::File& dataFolder, const juce::File& previousWav,
                      const juce::File& previousFlac)
 {
     jassert (wavFolder.isAChildOf (dataFolder));
 
-    const bool isOwnFolder = wavFolder == dataFolder.getChildFile ("wav") && ! wavFolder.isSymbolicLink()
-                             && ! dataFolder.getFullPathName().isEmpty();
+    const bool isOwnFolder =
+        wavFolder == dataFolder.getChildFile ("wav") && ! wavFolder.isSymbolicLink() && ! dataFolder.getFullPathName().isEmpty();
 
     if (! isOwnFolder)
     {
-        juce::Logger::writeToLog ("Not emptying " + wavFolder.getFullPathName()
-                                  + ": it is a link or not the data folder's wav folder");
+        juce::Logger::writeToLog ("Not emptying " + wavFolder.getFullPathName() + ": it is a link or not the data folder's wav folder");
         previousWav.deleteFile();
         previousFlac.deleteFile();
         return;
@@ -29,8 +25,7 @@ void EmptyWavFolder (const juce::File& wavFolder,
     if (! wavFolder.isDirectory())
         wavFolder.createDirectory();
 
-    const auto entries = wavFolder.findChildFiles (juce::File::findFilesAndDirectories, true, "*",
-                                                   juce::File::FollowSymlinks::no);
+    const auto entries = wavFolder.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no);
 
     for (const auto& entry : entries)
         entry.deleteFile();

@@ -12,7 +12,5 @@ juce::String TakeBaseName (juce::Time localTime);
 
     The folder is emptied only when it is the data folder's own "wav" child and not a
     link; otherwise only the previous take's two files go, and the refusal is logged. */
-void EmptyWavFolder (const juce::File& wavFolder,
-                     const juce::File& dataFolder,
-                     const juce::File& previousWav,
+void EmptyWavFolder (const juce::File& wavFolder, const juce::File& dataFolder, const juce::File& previousWav,
                      const juce::File& previousFlac);

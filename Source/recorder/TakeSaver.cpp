@@ -6,8 +6,7 @@ namespace
 void WarnIfInWavFolder (const juce::File& target, const juce::File& wavFolder)
 {
     if (wavFolder != juce::File() && target.isAChildOf (wavFolder))
-        juce::Logger::writeToLog ("Saved take " + target.getFullPathName()
-                                  + " is in the recording folder, which the next record empties");
+        juce::Logger::writeToLog ("Saved take " + target.getFullPathName() + " is in the recording folder, which the next record empties");
 }
 } // namespace
 
@@ -28,9 +27,7 @@ bool CopyTakeFlac (const juce::File& flac, const juce::File& target)
     return false;
 }
 
-SaveOutcome SaveTake (const juce::String& chosenPath,
-                      const TakeFiles& take,
-                      const encodeToMp3::EncoderFactory& encoderFactory)
+SaveOutcome SaveTake (const juce::String& chosenPath, const TakeFiles& take, const encodeToMp3::EncoderFactory& encoderFactory)
 {
     const auto route = RouteSave (chosenPath);
     const juce::File target (route.destination);

@@ -26,9 +26,7 @@ struct TakeFiles
     the FLAC, by the name's extension. Nothing that existed before the save is deleted:
     a name with ".aac" added that already exists fails and stays as it was, because the
     dialog never asked whether it may be replaced. */
-SaveOutcome SaveTake (const juce::String& chosenPath,
-                      const TakeFiles& take,
-                      const encodeToMp3::EncoderFactory& encoderFactory);
+SaveOutcome SaveTake (const juce::String& chosenPath, const TakeFiles& take, const encodeToMp3::EncoderFactory& encoderFactory);
 
 /** Copies the FLAC file through a temporary file beside the target, so a failed copy
     leaves the target as it was. A copy onto itself succeeds. */

@@ -27,8 +27,7 @@ void RecordingThumbnail::changeListenerCallback (juce::ChangeBroadcaster* source
         repaint();
 }
 
-DemoThumbnailComp::DemoThumbnailComp (juce::AudioFormatManager& formatManager,
-                                      juce::AudioTransportSource& transportToUse)
+DemoThumbnailComp::DemoThumbnailComp (juce::AudioFormatManager& formatManager, juce::AudioTransportSource& transportToUse)
     : transportSource (transportToUse), thumbnail (512, formatManager, thumbnailCache)
 {
     thumbnail.addChangeListener (this);

@@ -2,8 +2,7 @@
 
 #include "shell/AppEnvironment.h"
 
-void ShowAppAlert (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
-                   const juce::String& buttonText)
+void ShowAppAlert (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text, const juce::String& buttonText)
 {
     auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
     const bool wasNative = look.isUsingNativeAlertWindows();

@@ -113,10 +113,7 @@ void CloseRecorderAudioDevice()
             manager->closeAudioDevice();
 }
 
-void SetAudioDeviceManagerFactoryForTesting (AudioDeviceManagerFactory factory)
-{
-    env().managerFactory = std::move (factory);
-}
+void SetAudioDeviceManagerFactoryForTesting (AudioDeviceManagerFactory factory) { env().managerFactory = std::move (factory); }
 
 void ResetEnvironmentForTesting()
 {

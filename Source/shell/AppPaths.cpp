@@ -16,10 +16,7 @@ juce::File& resourcesOverride()
     return folder;
 }
 
-juce::String languageFolder()
-{
-    return GetLanguage() == 0 ? "qdcn/" : "qden/";
-}
+juce::String languageFolder() { return GetLanguage() == 0 ? "qdcn/" : "qden/"; }
 } // namespace
 
 juce::File GetAppDataDir()
@@ -47,10 +44,7 @@ juce::String GetSettingDir() { return GetAppDataPath() + "/setting/"; }
 juce::String GetSoundDir() { return GetAppDataPath() + "/sound/" + languageFolder(); }
 juce::String GetWavDir() { return GetAppDataPath() + "/wav/"; }
 
-juce::File GetPreferencesDir()
-{
-    return platform::UserConfigHome().getChildFile ("olvanqPanel");
-}
+juce::File GetPreferencesDir() { return platform::UserConfigHome().getChildFile ("olvanqPanel"); }
 
 void SetAppRootsForTesting (const juce::File& dataDir, const juce::File& resourcesDir)
 {

@@ -5,14 +5,10 @@
 
 namespace
 {
-juce::Image uiImage (const juce::String& relativePath)
-{
-    return LoadPicture (relativePath);
-}
+juce::Image uiImage (const juce::String& relativePath) { return LoadPicture (relativePath); }
 } // namespace
 
-void dialog_lookfeel::drawDocumentWindowTitleBar (juce::DocumentWindow&, juce::Graphics& g, int, int, int, int,
-                                                  const juce::Image*, bool)
+void dialog_lookfeel::drawDocumentWindowTitleBar (juce::DocumentWindow&, juce::Graphics& g, int, int, int, int, const juce::Image*, bool)
 {
     const auto title = uiImage (GetWideWindow() == 1 ? "PANEL/title.jpg" : "PANEL/title1.jpg");
 
@@ -44,12 +40,7 @@ juce::String dialog_lookfeel::ChooseDefaultTypefaceName (const juce::StringArray
     // JUCE has no per-glyph fallback, so the default face itself must carry both Latin
     // and CJK glyphs. (Droid Sans Fallback, often installed, has no Latin digits.)
     static const char* const candidates[] = {
-        "PingFang SC",
-        "Noto Sans SC",
-        "Source Han Sans SC",
-        "WenQuanYi Micro Hei",
-        "WenQuanYi Zen Hei",
-        "AR PL SungtiL GB",
+        "PingFang SC", "Noto Sans SC", "Source Han Sans SC", "WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "AR PL SungtiL GB",
     };
 
     for (auto* candidate : candidates)

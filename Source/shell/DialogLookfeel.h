@@ -10,9 +10,8 @@ public:
     dialog_lookfeel() = default;
     ~dialog_lookfeel() override = default;
 
-    void drawDocumentWindowTitleBar (juce::DocumentWindow&, juce::Graphics&, int w, int h,
-                                     int titleSpaceX, int titleSpaceW, const juce::Image* icon,
-                                     bool drawTitleTextOnLeft) override;
+    void drawDocumentWindowTitleBar (juce::DocumentWindow&, juce::Graphics&, int w, int h, int titleSpaceX, int titleSpaceW,
+                                     const juce::Image* icon, bool drawTitleTextOnLeft) override;
 
     juce::Button* createDocumentWindowButton (int buttonType) override;
 

@@ -6,10 +6,7 @@
 
 namespace
 {
-void log (const char* utf8Text)
-{
-    juce::Logger::writeToLog (juce::String::fromUTF8 (utf8Text));
-}
+void log (const char* utf8Text) { juce::Logger::writeToLog (juce::String::fromUTF8 (utf8Text)); }
 
 void logFailure (const juce::File& source, const juce::File& target)
 {

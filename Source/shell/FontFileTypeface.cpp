@@ -10,8 +10,10 @@ class FontFileTypeface : public juce::CustomTypeface
 public:
     FontFileTypeface (FT_Library libraryToOwn, FT_Face faceToOwn) : library (libraryToOwn), face (faceToOwn)
     {
-        setCharacteristics (face->family_name, face->style_name,
-                            static_cast<float> (face->ascender) / static_cast<float> (face->ascender - face->descender), L' ');
+        setCharacteristics (face->family_name,
+                            face->style_name,
+                            static_cast<float> (face->ascender) / static_cast<float> (face->ascender - face->descender),
+                            L' ');
     }
 
     ~FontFileTypeface() override

@@ -61,10 +61,7 @@ juce::PopupMenu UtilitiesMenu()
 }
 } // namespace
 
-juce::StringArray MenuBarNames()
-{
-    return { "File", "Plugins", "Options", juce::String::fromUTF8 ("实用功能") };
-}
+juce::StringArray MenuBarNames() { return { "File", "Plugins", "Options", juce::String::fromUTF8 ("实用功能") }; }
 
 juce::PopupMenu MenuForIndex (int index, juce::ApplicationCommandManager& commands, const MenuState& state)
 {
@@ -83,10 +80,7 @@ juce::PopupMenu MenuForIndex (int index, juce::ApplicationCommandManager& comman
     }
 }
 
-juce::Array<juce::CommandID> WindowCommands()
-{
-    return { open, save, saveAs, showPluginListEditor, showAudioSettings, aboutBox };
-}
+juce::Array<juce::CommandID> WindowCommands() { return { open, save, saveAs, showPluginListEditor, showAudioSettings, aboutBox }; }
 
 void FillCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info)
 {

@@ -6,10 +6,7 @@
 
 namespace
 {
-std::string toBytes (const juce::String& s)
-{
-    return s.toStdString();
-}
+std::string toBytes (const juce::String& s) { return s.toStdString(); }
 
 bool existsButUnreadable (const juce::File& file)
 {
@@ -30,10 +27,7 @@ bool sameAsFile (const juce::File& file, const std::string& bytes)
            && std::memcmp (current.getData(), bytes.data(), bytes.size()) == 0;
 }
 
-juce::File setIniFile()
-{
-    return juce::File (GetSettingDir() + "set.ini");
-}
+juce::File setIniFile() { return juce::File (GetSettingDir() + "set.ini"); }
 } // namespace
 
 std::string LoadIniText (const juce::File& file)
@@ -55,8 +49,7 @@ std::string LoadIniText (const juce::File& file)
     return std::string (reinterpret_cast<const char*> (bytes), size);
 }
 
-juce::String ReadIniString (const juce::String& section, const juce::String& key,
-                            const juce::String& defaultValue, const juce::File& file)
+juce::String ReadIniString (const juce::String& section, const juce::String& key, const juce::String& defaultValue, const juce::File& file)
 {
     const auto text = LoadIniText (file);
 
@@ -77,8 +70,8 @@ int ReadIniInt (const juce::String& section, const juce::String& key, int defaul
     return value.isEmpty() ? defaultValue : value.getIntValue();
 }
 
-juce::Result WriteIniStringWithResult (const juce::String& section, const juce::String& key,
-                                       const juce::String& value, const juce::File& file)
+juce::Result WriteIniStringWithResult (const juce::String& section, const juce::String& key, const juce::String& value,
+                                       const juce::File& file)
 {
     // Rebuilding a file we could not read would throw away everything else in it.
     if (existsButUnreadable (file))
@@ -99,8 +92,7 @@ juce::Result WriteIniStringWithResult (const juce::String& section, const juce::
     return platform::ReplaceFileContent (file, bytes.data(), bytes.size());
 }
 
-bool WriteIniString (const juce::String& section, const juce::String& key,
-                     const juce::String& value, const juce::File& file)
+bool WriteIniString (const juce::String& section, const juce::String& key, const juce::String& value, const juce::File& file)
 {
     return WriteIniStringWithResult (section, key, value, file).wasOk();
 }

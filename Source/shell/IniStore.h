@@ -14,18 +14,16 @@
     byte-order mark becomes UTF-8, any other bytes stay as they are. Empty when missing. */
 std::string LoadIniText (const juce::File& file);
 
-juce::String ReadIniString (const juce::String& section, const juce::String& key,
-                            const juce::String& defaultValue, const juce::File& file);
+juce::String ReadIniString (const juce::String& section, const juce::String& key, const juce::String& defaultValue, const juce::File& file);
 int ReadIniInt (const juce::String& section, const juce::String& key, int defaultValue, const juce::File& file);
 
 /** Returns false, leaving the file as it was, when the file exists but cannot be read,
     or when the new text cannot be written in full. Writes nothing when the file already
     holds the new text; writes through a symbolic link to its target. */
 /** The same, saying why a write failed. */
-juce::Result WriteIniStringWithResult (const juce::String& section, const juce::String& key,
-                                       const juce::String& value, const juce::File& file);
-bool WriteIniString (const juce::String& section, const juce::String& key,
-                     const juce::String& value, const juce::File& file);
+juce::Result WriteIniStringWithResult (const juce::String& section, const juce::String& key, const juce::String& value,
+                                       const juce::File& file);
+bool WriteIniString (const juce::String& section, const juce::String& key, const juce::String& value, const juce::File& file);
 bool WriteIniInt (const juce::String& section, const juce::String& key, int value, const juce::File& file);
 
 // The same on the panel's own "set.ini" in the settings folder. A failed write is logged

@@ -79,8 +79,7 @@ bool FindValue (const std::string& text, const std::string& section, const std::
     return true;
 }
 
-std::string WithEntry (const std::string& text, const std::string& section, const std::string& key,
-                       const std::string& value)
+std::string WithEntry (const std::string& text, const std::string& section, const std::string& key, const std::string& value)
 {
     const auto found = lookUp (text, section, key);
     const auto newLine = "\n" + key + "=" + value;

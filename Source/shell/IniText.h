@@ -9,8 +9,7 @@
 namespace ini_text
 {
 /** The text after setting one entry, before line ends are normalised. */
-std::string WithEntry (const std::string& text, const std::string& section, const std::string& key,
-                       const std::string& value);
+std::string WithEntry (const std::string& text, const std::string& section, const std::string& key, const std::string& value);
 
 /** The entry's value, or false when the section or the key is absent. */
 bool FindValue (const std::string& text, const std::string& section, const std::string& key, std::string& value);

@@ -13,11 +13,9 @@ juce::PluginDescription DescriptionOf (IOProcessor::IODeviceType type)
 } // namespace
 
 InternalPluginFormat::InternalPluginFormat()
-    : audioInDesc (DescriptionOf (IOProcessor::audioInputNode)),
-      audioOutDesc (DescriptionOf (IOProcessor::audioOutputNode)),
+    : audioInDesc (DescriptionOf (IOProcessor::audioInputNode)), audioOutDesc (DescriptionOf (IOProcessor::audioOutputNode)),
       midiInDesc (DescriptionOf (IOProcessor::midiInputNode))
-{
-}
+{}
 
 InternalPluginFormat::~InternalPluginFormat() = default;
 
@@ -27,10 +25,7 @@ void InternalPluginFormat::findAllTypesForFile (juce::OwnedArray<juce::PluginDes
 
 bool InternalPluginFormat::fileMightContainThisPluginType (const juce::String&) { return false; }
 
-juce::String InternalPluginFormat::getNameOfPluginFromIdentifier (const juce::String& fileOrIdentifier)
-{
-    return fileOrIdentifier;
-}
+juce::String InternalPluginFormat::getNameOfPluginFromIdentifier (const juce::String& fileOrIdentifier) { return fileOrIdentifier; }
 
 bool InternalPluginFormat::pluginNeedsRescanning (const juce::PluginDescription&) { return false; }
 
@@ -40,17 +35,11 @@ bool InternalPluginFormat::canScanForPlugins() const { return false; }
 
 bool InternalPluginFormat::isTrivialToScan() const { return true; }
 
-juce::StringArray InternalPluginFormat::searchPathsForPlugins (const juce::FileSearchPath&, bool, bool)
-{
-    return {};
-}
+juce::StringArray InternalPluginFormat::searchPathsForPlugins (const juce::FileSearchPath&, bool, bool) { return {}; }
 
 juce::FileSearchPath InternalPluginFormat::getDefaultLocationsToSearch() { return {}; }
 
-bool InternalPluginFormat::requiresUnblockedMessageThreadDuringCreation (const juce::PluginDescription&) const
-{
-    return false;
-}
+bool InternalPluginFormat::requiresUnblockedMessageThreadDuringCreation (const juce::PluginDescription&) const { return false; }
 
 void InternalPluginFormat::listInternalTypes (juce::OwnedArray<juce::PluginDescription>& results) const
 {
@@ -59,8 +48,7 @@ void InternalPluginFormat::listInternalTypes (juce::OwnedArray<juce::PluginDescr
     results.add (new juce::PluginDescription (midiInDesc));
 }
 
-void InternalPluginFormat::createPluginInstance (const juce::PluginDescription& description, double, int,
-                                                 PluginCreationCallback callback)
+void InternalPluginFormat::createPluginInstance (const juce::PluginDescription& description, double, int, PluginCreationCallback callback)
 {
     std::unique_ptr<juce::AudioPluginInstance> instance;
 

@@ -19,8 +19,7 @@ juce::String applicationName()
 } // namespace
 
 MainHostWindow::MainHostWindow (juce::ApplicationProperties* settingsStore, juce::ApplicationCommandManager& commands)
-    : DocumentWindow (applicationName(), juce::Colour::fromRGB (211, 211, 211), allButtons, true),
-      settings (settingsStore),
+    : DocumentWindow (applicationName(), juce::Colour::fromRGB (211, 211, 211), allButtons, true), settings (settingsStore),
       commandManager (commands)
 {
     setUsingNativeTitleBar (false);
@@ -89,10 +88,7 @@ void MainHostWindow::minimiseButtonPressed()
     centreWithSize (wasWide == 0 ? wideWidth : narrowWidth, windowHeight);
 }
 
-void MainHostWindow::maximiseButtonPressed()
-{
-    setMinimised (true);
-}
+void MainHostWindow::maximiseButtonPressed() { setMinimised (true); }
 
 //==============================================================================
 void MainHostWindow::addPluginFormats()

@@ -1,8 +1,7 @@
 #include "shell/MainPanel.h"
 #include "shell/MainContent.h"
 
-main_panel::main_panel()
-    : leftPanel (CreateMainPanelContent())
+main_panel::main_panel() : leftPanel (CreateMainPanelContent())
 {
     if (leftPanel != nullptr)
     {
@@ -11,10 +10,7 @@ main_panel::main_panel()
     }
 }
 
-main_panel::~main_panel()
-{
-    leftPanel.reset();
-}
+main_panel::~main_panel() { leftPanel.reset(); }
 
 void main_panel::handleMessage (const juce::Message&)
 {

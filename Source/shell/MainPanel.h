@@ -4,8 +4,7 @@
 
 /** The main window's content: holds the main panel at 0,0 in its full 1390 by 574
     pixels, so the narrow window shows its left part only. */
-class main_panel : public juce::Component,
-                   public juce::MessageListener
+class main_panel : public juce::Component, public juce::MessageListener
 {
 public:
     main_panel();

@@ -26,7 +26,4 @@ inline void PostMyMessage (juce::MessageListener& receiver, const juce::String& 
 }
 
 /** The message as a my_message, or null when it is some other kind of message. */
-inline const my_message* AsMyMessage (const juce::Message& message)
-{
-    return dynamic_cast<const my_message*> (&message);
-}
+inline const my_message* AsMyMessage (const juce::Message& message) { return dynamic_cast<const my_message*> (&message); }

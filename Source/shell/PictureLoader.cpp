@@ -13,8 +13,7 @@ class PixelsOnFirstUse : public juce::ImagePixelData
 public:
     PixelsOnFirstUse (const juce::File& fileToDecode, juce::Image::PixelFormat format, int w, int h)
         : ImagePixelData (format, w, h), file (fileToDecode)
-    {
-    }
+    {}
 
     std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
     {
@@ -41,8 +40,8 @@ private:
             // promise still gives pixels of that shape, and says so.
             if (pixels.getWidth() != width || pixels.getHeight() != height)
             {
-                juce::Logger::writeToLog ("Picture " + file.getFullPathName() + " is unreadable or not "
-                                          + juce::String (width) + "x" + juce::String (height) + "; drawn empty");
+                juce::Logger::writeToLog ("Picture " + file.getFullPathName() + " is unreadable or not " + juce::String (width) + "x"
+                                          + juce::String (height) + "; drawn empty");
                 pixels = juce::Image (pixelFormat, width, height, true, juce::SoftwareImageType());
             }
             else if (pixels.getFormat() != pixelFormat)

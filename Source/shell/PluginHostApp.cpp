@@ -11,20 +11,14 @@
 
 PluginHostApp::PluginHostApp() = default;
 
-PluginHostApp::~PluginHostApp()
-{
-    mainWindow.reset();
-}
+PluginHostApp::~PluginHostApp() { mainWindow.reset(); }
 
 juce::String PluginHostApp::ApplicationNameFor (int languageFlag)
 {
     return languageFlag == 1 ? juce::String ("olvanqPanel") : juce::String::fromUTF8 ("欧梵克控制面板");
 }
 
-int PluginHostApp::LanguageFlagForCode (const juce::String& languageCode)
-{
-    return languageCode.startsWithIgnoreCase ("zh") ? 0 : 1;
-}
+int PluginHostApp::LanguageFlagForCode (const juce::String& languageCode) { return languageCode.startsWithIgnoreCase ("zh") ? 0 : 1; }
 
 const juce::String PluginHostApp::getApplicationName() { return ApplicationNameFor (GetLanguage()); }
 
@@ -49,8 +43,8 @@ void PluginHostApp::initialise (const juce::String&)
     }
 
     if (! instanceLock->isHeld())
-        juce::Logger::writeToLog ("Cannot open the instance lock " + instanceLock->getLockFile().getFullPathName()
-                                  + " (" + instanceLock->getOpenError() + "); starting without it.");
+        juce::Logger::writeToLog ("Cannot open the instance lock " + instanceLock->getLockFile().getFullPathName() + " ("
+                                  + instanceLock->getOpenError() + "); starting without it.");
 
     dialogLook.setUsingNativeAlertWindows (true);
     juce::Logger::writeToLog ("Default typeface: " + dialogLook.chooseDefaultTypeface());
@@ -102,10 +96,7 @@ void PluginHostApp::shutdown()
     instanceLock.reset();
 }
 
-void PluginHostApp::systemRequestedQuit()
-{
-    quit();
-}
+void PluginHostApp::systemRequestedQuit() { quit(); }
 
 juce::ApplicationCommandManager& getAppCommandManager()
 {

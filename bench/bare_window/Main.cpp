@@ -7,8 +7,7 @@ namespace
 class BareWindow : public juce::DocumentWindow
 {
 public:
-    BareWindow()
-        : DocumentWindow ("bare window", juce::Colours::darkgrey, DocumentWindow::closeButton)
+    BareWindow() : DocumentWindow ("bare window", juce::Colours::darkgrey, DocumentWindow::closeButton)
     {
         label.setText ("bare window", juce::dontSendNotification);
         label.setJustificationType (juce::Justification::centred);

@@ -50,8 +50,7 @@ TEST_F (LinkBuild, FixedPacketsAreExact)
     engine.mfiDecete();
     EXPECT_EQ (ToHex (Output()), "FF 55 02 00 EE 10 50 43");
     engine.iPodAckSync (1, 0);
-    EXPECT_EQ (ToHex (Output()),
-               "FF 5A 00 1A C0 01 00 00 CC 01 7F FF FF 03 E8 00 64 03 01 0A 00 01 0B 02 01 16");
+    EXPECT_EQ (ToHex (Output()), "FF 5A 00 1A C0 01 00 00 CC 01 7F FF FF 03 E8 00 64 03 01 0A 00 01 0B 02 01 16");
     engine.MakeAckPacket (0x16);
     EXPECT_EQ (ToHex (Output()), "FF 5A 00 09 40 01 16 00 47");
     engine.StartIdentification (2, 1);
@@ -59,8 +58,7 @@ TEST_F (LinkBuild, FixedPacketsAreExact)
     engine.IdentificationAccepted (3, 2);
     EXPECT_EQ (ToHex (Output()), "FF 5A 00 10 40 03 02 0A 48 40 40 00 06 1D 02 5B");
     engine.StartEAProtocolSession (4, 3);
-    EXPECT_EQ (ToHex (Output()),
-               "FF 5A 00 1B 40 04 03 0A 3B 40 40 00 11 EA 00 00 05 00 00 00 00 06 00 01 00 00 79");
+    EXPECT_EQ (ToHex (Output()), "FF 5A 00 1B 40 04 03 0A 3B 40 40 00 11 EA 00 00 05 00 00 00 00 06 00 01 00 00 79");
     const std::uint8_t link = 0x67;
     engine.SendPayload0C (&link, 1);
     EXPECT_EQ (ToHex (Output()), "FF 5A 00 0D 40 01 00 0C 4D 00 01 67 98");
@@ -143,8 +141,7 @@ TEST_F (LinkReceive, PacketAcrossTwoReportsIsProcessedWithItsLength)
     Feed (reports[1]);
     EXPECT_TRUE (engine.GetStartFlag());
     EXPECT_EQ (engine.GetBytesMissing(), 0);
-    EXPECT_EQ (Bytes (engine.EffectNames().begin(), engine.EffectNames().begin() + 87),
-               Bytes (vendor.begin() + 1, vendor.end()));
+    EXPECT_EQ (Bytes (engine.EffectNames().begin(), engine.EffectNames().begin() + 87), Bytes (vendor.begin() + 1, vendor.end()));
     EXPECT_EQ (engine.EffectNames()[87], 0);
     EXPECT_EQ (engine.GetState(), MFI_STATE_GET_DSP_VERSION);
 }
@@ -223,8 +220,7 @@ TEST_F (LinkReceive, OnlyA26ByteSynOnSessionZeroIsASyn)
 
     Feed (Report (Syn (0x10)));
     EXPECT_EQ (engine.GetState(), MFI_STATE_SYNC);
-    EXPECT_EQ (sent, (std::vector<Bytes> {
-                         Hex ("FF 5A 00 1A C0 01 00 00 CC 01 7F FF FF 03 E8 00 64 03 01 0A 00 01 0B 02 01 16") }));
+    EXPECT_EQ (sent, (std::vector<Bytes> { Hex ("FF 5A 00 1A C0 01 00 00 CC 01 7F FF FF 03 E8 00 64 03 01 0A 00 01 0B 02 01 16") }));
     EXPECT_EQ (log, "MFI SPS: -> SYNC -> iPodAckSync()\n");
 }
 
@@ -256,8 +252,9 @@ TEST_F (LinkReceive, AnnouncedLengthBeyondTheBufferIsDropped)
 TEST_F (LinkReceive, ShortReportsReadNothingBeyondTheirEnd)
 {
     // Exact-size heap copies, so a sanitizer sees any read past the end.
-    const Bytes cases[] = { Hex ("FF"), Hex ("FF 5A"), Hex ("FF 5A 00"), Hex ("FF 5A 00 40"), Hex ("FF 55 02 00 EE"),
-                            Hex ("FF 5A 00 0A 40") };
+    const Bytes cases[] = {
+        Hex ("FF"), Hex ("FF 5A"), Hex ("FF 5A 00"), Hex ("FF 5A 00 40"), Hex ("FF 55 02 00 EE"), Hex ("FF 5A 00 0A 40")
+    };
     for (const auto& c : cases)
     {
         auto* copy = new std::uint8_t[c.size()];

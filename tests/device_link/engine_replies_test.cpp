@@ -217,7 +217,15 @@ TEST_F (Replies, NameChainFromEqNamesToParameters)
     Analyze (Hex ("A4 01 02 07"));
     EXPECT_EQ (engine.DspVersion(), "1.2.7");
     EXPECT_EQ (engine.GetState(), MFI_STATE_GET_PARA);
-    EXPECT_EQ (events, (Events { SendNow(), { MFI_EVENT_NAMES, 1 }, SendNow(), { MFI_EVENT_NAMES, 1 }, SendNow(), { MFI_EVENT_TEXIAO_NAME, 1 }, SendNow(), { MFI_EVENT_DSP_VERSION, 1 } }));
+    EXPECT_EQ (events,
+               (Events { SendNow(),
+                         { MFI_EVENT_NAMES, 1 },
+                         SendNow(),
+                         { MFI_EVENT_NAMES, 1 },
+                         SendNow(),
+                         { MFI_EVENT_TEXIAO_NAME, 1 },
+                         SendNow(),
+                         { MFI_EVENT_DSP_VERSION, 1 } }));
     std::vector<std::string> requests;
     for (const auto& p : sent)
         requests.push_back (ToHex (Bytes (p.begin() + 11, p.end() - 1)));

@@ -33,8 +33,9 @@ protected:
 TEST_F (Requests, SetAdvancedGoesOutAtOnceAndEndsOnTheAcknowledgement)
 {
     engine.ControlToAdvanced (kBlock);
-    EXPECT_EQ (sent, (std::vector<Bytes> { Hex ("FF 5A 00 23 40 01 00 0B 38 00 01 04 01 0A 0B 08 07 06 05 02 06 00 01 00 00 "
-                                                "00 03 00 01 05 07 04 01 05 A8") }));
+    EXPECT_EQ (sent,
+               (std::vector<Bytes> { Hex ("FF 5A 00 23 40 01 00 0B 38 00 01 04 01 0A 0B 08 07 06 05 02 06 00 01 00 00 "
+                                          "00 03 00 01 05 07 04 01 05 A8") }));
     EXPECT_EQ (events, (Events { SendNow() }));
     EXPECT_EQ (log, "MFI SPS: -> SET_ADVANCED -> SetAdvanced()\n");
     EXPECT_EQ (engine.KeptAdvancedPara(), kBlock);
@@ -187,11 +188,18 @@ TEST_F (Requests, SmallOperationsTable)
         { "default 6,0",
           [&] { engine.ControlToDefault (6, 0); },
           "FF 5A 00 23 40 01 00 0B 38 00 01 04 00 08 08 08 06 06 08 00 00 00 01 01 00 00 00 00 01 03 07 07 01 00 BA",
-          "set default\n", MFI_STATE_SET_DEFAULT },
+          "set default\n",
+          MFI_STATE_SET_DEFAULT },
         { "48 V", [&] { engine.ControlToMic48V(); }, "FF 5A 00 0E 40 01 00 0B 4D 00 01 3C 01 C2", "SetMic48VFlag\n", MFI_STATE_SET_MIC48V },
-        { "save", [&] { engine.ControlToSaveP37Setting(); }, "FF 5A 00 0E 40 01 00 0B 4D 00 01 2F 01 CF",
-          "MFI SPS: -> SAVE_P37_SETTING -> SaveP37Setting()\n", MFI_STATE_SAVE_P37_SETTING },
-        { "get run base", [&] { engine.ControlToGetRunBase(); }, "FF 5A 00 10 40 01 00 0B 4B 00 01 3A 00 00 0A BB", "GetRunBase\n",
+        { "save",
+          [&] { engine.ControlToSaveP37Setting(); },
+          "FF 5A 00 0E 40 01 00 0B 4D 00 01 2F 01 CF",
+          "MFI SPS: -> SAVE_P37_SETTING -> SaveP37Setting()\n",
+          MFI_STATE_SAVE_P37_SETTING },
+        { "get run base",
+          [&] { engine.ControlToGetRunBase(); },
+          "FF 5A 00 10 40 01 00 0B 4B 00 01 3A 00 00 0A BB",
+          "GetRunBase\n",
           MFI_STATE_GET_RUN_BASE },
     };
     for (const auto& c : cases)
@@ -329,8 +337,7 @@ TEST_F (Requests, UpdateFailuresTable)
         EXPECT_EQ (engine.GetState(), step.state) << step.reply;
         EXPECT_NE (log.find (step.log), std::string::npos) << step.reply;
     }
-    EXPECT_EQ (ToHex (Bytes (engine.UnlockChallenge().begin(), engine.UnlockChallenge().end())),
-               "01 02 03 04 05 06 07 08 09 0A 0B 0C");
+    EXPECT_EQ (ToHex (Bytes (engine.UnlockChallenge().begin(), engine.UnlockChallenge().end())), "01 02 03 04 05 06 07 08 09 0A 0B 0C");
 }
 
 TEST_F (Requests, ResetKeepsBlocksAndClearsTheLink)

@@ -60,8 +60,22 @@ std::vector<WalkStep> CommonOpening()
         { "detect sequence", DetectReport(), { kDetectAnswer }, { SendNow() }, 0, 1, 0, 1 },
         { "SYN", Report (Syn (0x10)), { kSynAck }, { SendNow() }, 1, 1, 0, 1 },
         { "ACK of SYN+ACK", Report (Ack (0x11, 1)), { "FF 5A 00 10 40 02 01 0A 4A 40 40 00 06 1D 00 5D" }, { SendNow() }, 2, 2, 1, 1 },
-        { "identification", Report (IdentificationPacket (0x12, 2, kIdentArea)), { "FF 5A 00 10 40 03 02 0A 48 40 40 00 06 1D 02 5B" }, { { MFI_EVENT_IDENTIFICATION, 1 }, SendNow() }, 3, 3, 2, 1 },
-        { "ACK of IdentificationAccepted", Report (Ack (0x13, 3, 0x0A)), { "FF 5A 00 1B 40 04 03 0A 3B 40 40 00 11 EA 00 00 05 00 00 00 00 06 00 01 00 00 79" }, { SendNow() }, 4, 4, 3, 1 },
+        { "identification",
+          Report (IdentificationPacket (0x12, 2, kIdentArea)),
+          { "FF 5A 00 10 40 03 02 0A 48 40 40 00 06 1D 02 5B" },
+          { { MFI_EVENT_IDENTIFICATION, 1 }, SendNow() },
+          3,
+          3,
+          2,
+          1 },
+        { "ACK of IdentificationAccepted",
+          Report (Ack (0x13, 3, 0x0A)),
+          { "FF 5A 00 1B 40 04 03 0A 3B 40 40 00 11 EA 00 00 05 00 00 00 00 06 00 01 00 00 79" },
+          { SendNow() },
+          4,
+          4,
+          3,
+          1 },
     };
 }
 
@@ -71,15 +85,42 @@ TEST_F (StartUp, ProductOneReachesTheFirstParameterBlock)
     engine.SetLinkState (2);
     std::vector<WalkStep> walk = CommonOpening();
     const std::vector<WalkStep> rest = {
-        { "ACK of StartEAProtocolSession", Report (Ack (0x14, 4)), { "FF 5A 00 0D 40 05 04 0B 46 00 01 0A F5" }, { SendNow() }, 5, 5, 4, 1 },
-        { "CP name", Report (DataPacket (0x15, 5, Cat ({ Hex ("8A"), Bytes { 'C', 'P', 0x01, '-', '7' } }))), { "FF 5A 00 0E 40 06 05 0B 43 00 01 02 01 FC" }, { SendNow(), { MFI_EVENT_CP_NAME, 1 } }, 14, 6, 5, 1 },
-        { "parameter block", Report (DataPacket (0x16, 6, ParaReply (kDefaultAdvancedPara))), {}, { { MFI_EVENT_NEW_PARA, 1 } }, 100, 7, 6, 0 },
+        { "ACK of StartEAProtocolSession",
+          Report (Ack (0x14, 4)),
+          { "FF 5A 00 0D 40 05 04 0B 46 00 01 0A F5" },
+          { SendNow() },
+          5,
+          5,
+          4,
+          1 },
+        { "CP name",
+          Report (DataPacket (0x15, 5, Cat ({ Hex ("8A"), Bytes { 'C', 'P', 0x01, '-', '7' } }))),
+          { "FF 5A 00 0E 40 06 05 0B 43 00 01 02 01 FC" },
+          { SendNow(), { MFI_EVENT_CP_NAME, 1 } },
+          14,
+          6,
+          5,
+          1 },
+        { "parameter block",
+          Report (DataPacket (0x16, 6, ParaReply (kDefaultAdvancedPara))),
+          {},
+          { { MFI_EVENT_NEW_PARA, 1 } },
+          100,
+          7,
+          6,
+          0 },
         { "idle tick sends the waiting ACK", {}, { "FF 5A 00 09 40 07 16 00 41" }, {}, 100, 7, 6, 0 },
         { "idle tick with nothing waiting", {}, {}, {}, 100, 7, 6, 0 },
     };
     walk.insert (walk.end(), rest.begin(), rest.end());
     RunWalk (
-        *this, engine, sent, events, walk, [this] (const Bytes& r) { Feed (r); }, [this] { Tick(); });
+        *this,
+        engine,
+        sent,
+        events,
+        walk,
+        [this] (const Bytes& r) { Feed (r); },
+        [this] { Tick(); });
 
     EXPECT_EQ (engine.DeviceName(), "Mic");
     EXPECT_EQ (engine.ModelIdentifier(), "QD4");
@@ -88,13 +129,14 @@ TEST_F (StartUp, ProductOneReachesTheFirstParameterBlock)
     EXPECT_EQ (engine.KeptAdvancedPara(), kDefaultAdvancedPara);
     EXPECT_EQ (engine.GetLinkState(), 1);
     EXPECT_EQ (engine.GetDetectCount(), 0);
-    EXPECT_EQ (log, "mfiDecete\nmfiDecete\nMFI SPS: -> SYNC -> iPodAckSync()\nStartIdentification\nphaseInfo:24\n"
-                    "MFI SPS: -> IDENT_ACK -> IdentificationAccepted()\n"
-                    "MFI SPS: -> START_EA -> StartEAProtocolSession()\n"
-                    "MFI SPS: -> GET_CP -> iPodDataTransfer()\n"
-                    "dataPacketAnalyze: CMD_SEND_MFI_CP (0x8a) -> analyzeMfiCp\n"
-                    "MFI SPS: -> GET_PARA -> getPara()\n"
-                    "dataPacketAnalyze: CMD_SEND_PARAMETER (0x82) -> analyzeY8Para\n");
+    EXPECT_EQ (log,
+               "mfiDecete\nmfiDecete\nMFI SPS: -> SYNC -> iPodAckSync()\nStartIdentification\nphaseInfo:24\n"
+               "MFI SPS: -> IDENT_ACK -> IdentificationAccepted()\n"
+               "MFI SPS: -> START_EA -> StartEAProtocolSession()\n"
+               "MFI SPS: -> GET_CP -> iPodDataTransfer()\n"
+               "dataPacketAnalyze: CMD_SEND_MFI_CP (0x8a) -> analyzeMfiCp\n"
+               "MFI SPS: -> GET_PARA -> getPara()\n"
+               "dataPacketAnalyze: CMD_SEND_PARAMETER (0x82) -> analyzeY8Para\n");
 }
 
 TEST_F (StartUp, ProductTwoAsksForTheLinkStateFirst)
@@ -108,14 +150,41 @@ TEST_F (StartUp, ProductTwoAsksForTheLinkStateFirst)
     connect.push_back (3);
     connect.insert (connect.end(), { 'R', 'L', '5' });
     const std::vector<WalkStep> rest = {
-        { "ACK of StartEAProtocolSession", Report (Ack (0x14, 4)), { "FF 5A 00 0D 40 05 04 0C 45 00 01 67 98" }, { SendNow() }, 55, 5, 4, 1 },
-        { "peer linked", Report (DataPacket (0x15, 5, connect, 0x0C)), { "FF 5A 00 0E 40 06 05 0B 43 00 01 02 01 FC" }, { { MFI_EVENT_PEER_INFO, 0 }, SendNow(), { MFI_EVENT_CONNECT_STATE, 1 } }, 14, 6, 5, 1 },
-        { "parameter block", Report (DataPacket (0x16, 6, ParaReply (kDefaultAdvancedPara))), {}, { { MFI_EVENT_NEW_PARA, 1 } }, 100, 7, 6, 0 },
+        { "ACK of StartEAProtocolSession",
+          Report (Ack (0x14, 4)),
+          { "FF 5A 00 0D 40 05 04 0C 45 00 01 67 98" },
+          { SendNow() },
+          55,
+          5,
+          4,
+          1 },
+        { "peer linked",
+          Report (DataPacket (0x15, 5, connect, 0x0C)),
+          { "FF 5A 00 0E 40 06 05 0B 43 00 01 02 01 FC" },
+          { { MFI_EVENT_PEER_INFO, 0 }, SendNow(), { MFI_EVENT_CONNECT_STATE, 1 } },
+          14,
+          6,
+          5,
+          1 },
+        { "parameter block",
+          Report (DataPacket (0x16, 6, ParaReply (kDefaultAdvancedPara))),
+          {},
+          { { MFI_EVENT_NEW_PARA, 1 } },
+          100,
+          7,
+          6,
+          0 },
         { "idle tick sends the waiting ACK", {}, { "FF 5A 00 09 40 07 16 00 41" }, {}, 100, 7, 6, 0 },
     };
     walk.insert (walk.end(), rest.begin(), rest.end());
     RunWalk (
-        *this, engine, sent, events, walk, [this] (const Bytes& r) { Feed (r); }, [this] { Tick(); });
+        *this,
+        engine,
+        sent,
+        events,
+        walk,
+        [this] (const Bytes& r) { Feed (r); },
+        [this] { Tick(); });
 
     EXPECT_EQ (engine.GetLinkState(), 1);
     EXPECT_EQ (engine.PeerFirmware(), "1.2.3");
@@ -232,9 +301,9 @@ TEST_F (StartUp, IdentificationInStateThreeOrFourActsAsAnAcknowledgementFirst)
     Clear();
     // A second identification in state 3: START_EA (ack), then accepted again.
     Feed (Report (IdentificationPacket (3, 0, kIdentArea)));
-    EXPECT_EQ (sent, (std::vector<Bytes> {
-                         Hex ("FF 5A 00 1B 40 04 00 0A 3E 40 40 00 11 EA 00 00 05 00 00 00 00 06 00 01 00 00 79"),
-                         Hex ("FF 5A 00 10 40 04 00 0A 49 40 40 00 06 1D 02 5B") }));
+    EXPECT_EQ (sent,
+               (std::vector<Bytes> { Hex ("FF 5A 00 1B 40 04 00 0A 3E 40 40 00 11 EA 00 00 05 00 00 00 00 06 00 01 00 00 79"),
+                                     Hex ("FF 5A 00 10 40 04 00 0A 49 40 40 00 06 1D 02 5B") }));
     EXPECT_EQ (events, (Events { SendNow(), { MFI_EVENT_IDENTIFICATION, 1 }, SendNow() }));
     EXPECT_EQ (engine.GetState(), MFI_STATE_IDENT_ACK);
 }
@@ -259,18 +328,38 @@ TEST_F (StartUp, IdentificationParameterTable)
     Bytes zeroLength = Cat ({ Param (0, Text0 ("New")), Hex ("00 00 00 01") });
     Bytes withZeros = Param (0, Bytes { 'a', 0, 'b', 0 });
     const IdentCase cases[] = {
-        { "three texts", Cat ({ Param (0, Text0 ("Abc")), Param (1, Text0 ("Def")), Param (3, Text0 ("S12")) }), "Abc", "Def", "S12", true,
+        { "three texts",
+          Cat ({ Param (0, Text0 ("Abc")), Param (1, Text0 ("Def")), Param (3, Text0 ("S12")) }),
+          "Abc",
+          "Def",
+          "S12",
+          true,
           "phaseInfo:24\n" },
-        { "missing terminator keeps nothing for it", Cat ({ Param (0, noZero), Param (1, Text0 ("Def")) }), "Old", "Def", "OldS", true,
+        { "missing terminator keeps nothing for it",
+          Cat ({ Param (0, noZero), Param (1, Text0 ("Def")) }),
+          "Old",
+          "Def",
+          "OldS",
+          true,
           "phaseInfo:15\n" },
         { "over-claim rejects the whole message", overClaim, "Old", "OldM", "OldS", false, "" },
         { "zero-length parameter rejects", zeroLength, "Old", "OldM", "OldS", false, "" },
         { "one byte left for a length", Cat ({ Param (0, Text0 ("New")), Hex ("00") }), "Old", "OldM", "OldS", false, "" },
         { "empty area is accepted", {}, "Old", "OldM", "OldS", true, "phaseInfo:0\n" },
-        { "length 4 and short lengths keep nothing", Cat ({ Hex ("00 04 00 00"), Hex ("00 02"), Hex ("00 03 00") }), "Old", "OldM", "OldS",
-          true, "phaseInfo:9\n" },
-        { "unknown identifiers are walked over", Cat ({ Param (2, Text0 ("xx")), Param (9, Text0 ("yy")), Param (0, Text0 ("N")) }), "N", "OldM",
-          "OldS", true, "phaseInfo:20\n" },
+        { "length 4 and short lengths keep nothing",
+          Cat ({ Hex ("00 04 00 00"), Hex ("00 02"), Hex ("00 03 00") }),
+          "Old",
+          "OldM",
+          "OldS",
+          true,
+          "phaseInfo:9\n" },
+        { "unknown identifiers are walked over",
+          Cat ({ Param (2, Text0 ("xx")), Param (9, Text0 ("yy")), Param (0, Text0 ("N")) }),
+          "N",
+          "OldM",
+          "OldS",
+          true,
+          "phaseInfo:20\n" },
         { "embedded zero kept raw", withZeros, std::string ("a\0b", 3), "OldM", "OldS", true, "phaseInfo:8\n" },
     };
     for (const auto& c : cases)

@@ -44,10 +44,7 @@ inline std::string ToHex (const Bytes& bytes)
     return s;
 }
 
-inline std::uint8_t Sum0 (const Bytes& b, std::size_t from, std::size_t to)
-{
-    return sim::LinkChecksum (b.data() + from, to - from);
-}
+inline std::uint8_t Sum0 (const Bytes& b, std::size_t from, std::size_t to) { return sim::LinkChecksum (b.data() + from, to - from); }
 
 // Packets as the device frames them (checksums computed by the shared framer,
 // independently of the engine).
@@ -128,10 +125,7 @@ protected:
 
     void Feed (const Bytes& report) { engine.FeedReport (report.data(), static_cast<int> (report.size())); }
 
-    Bytes Output() const
-    {
-        return Bytes (engine.GetOutputBuffer(), engine.GetOutputBuffer() + engine.GetOutputLength());
-    }
+    Bytes Output() const { return Bytes (engine.GetOutputBuffer(), engine.GetOutputBuffer() + engine.GetOutputLength()); }
 
     Bytes LastSent() const { return sent.empty() ? Bytes {} : sent.back(); }
 

@@ -16,8 +16,7 @@ struct StartupCase
 void PrintTo (const StartupCase& c, std::ostream* os) { *os << "product 0x" << std::hex << std::uppercase << c.productId; }
 
 class HidStartupTest : public HidLibraryTest, public ::testing::WithParamInterface<StartupCase>
-{
-};
+{};
 } // namespace
 
 TEST_P (HidStartupTest, PlugInReachesOnWithTheStatusesInOrder)
@@ -54,14 +53,22 @@ TEST_P (HidStartupTest, PlugInReachesOnWithTheStatusesInOrder)
     EXPECT_EQ (readDeviceInfoField (info.serialNumber), mic.config().serial);
 }
 
-INSTANTIATE_TEST_SUITE_P (BothProducts, HidStartupTest,
-                          ::testing::Values (StartupCase { 0x12E5, { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA } },
-                                             StartupCase { 0x12ED, { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_PEER_INFO, HID_STATUS_LINK_STATE, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA } }),
-                          [] (const auto& testInfo) {
-                              std::ostringstream name;
-                              name << "Product" << std::hex << std::uppercase << testInfo.param.productId;
-                              return name.str();
-                          });
+INSTANTIATE_TEST_SUITE_P (
+    BothProducts, HidStartupTest,
+    ::testing::Values (StartupCase { 0x12E5,
+                                     { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA } },
+                       StartupCase { 0x12ED,
+                                     { HID_STATUS_CONNECTED,
+                                       HID_STATUS_DEVICE_INFO,
+                                       HID_STATUS_PEER_INFO,
+                                       HID_STATUS_LINK_STATE,
+                                       HID_STATUS_DEVICE_INFO,
+                                       HID_STATUS_NEW_PARA } }),
+    [] (const auto& testInfo) {
+        std::ostringstream name;
+        name << "Product" << std::hex << std::uppercase << testInfo.param.productId;
+        return name.str();
+    });
 
 TEST_F (HidLibraryTest, TimerRunsAt10MsFromConnectionThen100UntilTheFirstBlock)
 {
@@ -271,8 +278,12 @@ TEST_F (HidLibraryTest, SilentDeviceReconnectsOnceThenTimesOutAndGoesQuiet)
     mic.faults().silent = true;
     bringUp (plugged, 6000);
 
-    EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_CONNECTED, HID_STATUS_DISCONNECTED, HID_STATUS_CONNECTED,
-                                                  HID_STATUS_DISCONNECTED, HID_STATUS_TIMEOUT }));
+    EXPECT_EQ (statusCodes(),
+               (std::vector<int> { HID_STATUS_CONNECTED,
+                                   HID_STATUS_DISCONNECTED,
+                                   HID_STATUS_CONNECTED,
+                                   HID_STATUS_DISCONNECTED,
+                                   HID_STATUS_TIMEOUT }));
     EXPECT_EQ (timerPeriod(), 0);
 
     // After the time-out nothing is written and nothing raised, even when the
@@ -292,7 +303,8 @@ TEST_F (HidLibraryTest, SilentDeviceReconnectsOnceThenTimesOutAndGoesQuiet)
     statuses.clear();
     plugged.plugIn();
     loop.advance (1000);
-    EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA }));
+    EXPECT_EQ (statusCodes(),
+               (std::vector<int> { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA }));
 }
 
 TEST_F (HidLibraryTest, UnplugMidSessionDisconnectsAndTheNextPlugInStartsClean)
@@ -326,7 +338,8 @@ TEST_F (HidLibraryTest, UnplugMidSessionDisconnectsAndTheNextPlugInStartsClean)
     const auto seenBefore = mic.hostPackets().size();
     plugged.plugIn();
     loop.advance (1000);
-    EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA }));
+    EXPECT_EQ (statusCodes(),
+               (std::vector<int> { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA }));
     ASSERT_GT (mic.hostPackets().size(), seenBefore);
     EXPECT_TRUE (mic.hostPackets()[seenBefore].detectAnswer);
 }

@@ -72,8 +72,13 @@ TEST_F (HidSimMicTest, WirelessMicrophoneComesOnWithItsPeer)
 {
     start (0x12ED);
 
-    EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_PEER_INFO,
-                                                  HID_STATUS_LINK_STATE, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA }));
+    EXPECT_EQ (statusCodes(),
+               (std::vector<int> { HID_STATUS_CONNECTED,
+                                   HID_STATUS_DEVICE_INFO,
+                                   HID_STATUS_PEER_INFO,
+                                   HID_STATUS_LINK_STATE,
+                                   HID_STATUS_DEVICE_INFO,
+                                   HID_STATUS_NEW_PARA }));
     DeviceInfo peer {};
     ASSERT_EQ (hid_GetPeerInfo (peer), 1);
     EXPECT_EQ (readDeviceInfoField (peer.name), mic.config().peerName);
@@ -125,8 +130,12 @@ TEST_F (HidSimMicTest, SilentMicrophoneEndsInTheTimeOut)
     mic.faults().silent = true;
     start (0x12E5);
     loop.advance (5000);
-    EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_CONNECTED, HID_STATUS_DISCONNECTED, HID_STATUS_CONNECTED,
-                                                  HID_STATUS_DISCONNECTED, HID_STATUS_TIMEOUT }));
+    EXPECT_EQ (statusCodes(),
+               (std::vector<int> { HID_STATUS_CONNECTED,
+                                   HID_STATUS_DISCONNECTED,
+                                   HID_STATUS_CONNECTED,
+                                   HID_STATUS_DISCONNECTED,
+                                   HID_STATUS_TIMEOUT }));
 }
 
 // The message loop's services: JUCE's asynchronous call, a JUCE timer and a

@@ -130,8 +130,8 @@ TEST_F (HidLibraryTest, OnlyReportsOf1To127BytesReachTheEngine)
         int length;
         bool reachesEngine;
     };
-    for (const auto& c : { Case { 0, false }, Case { 6, true }, Case { 64, true }, Case { 127, true },
-                           Case { 128, false }, Case { 200, false } })
+    for (const auto& c :
+         { Case { 0, false }, Case { 6, true }, Case { 64, true }, Case { 127, true }, Case { 128, false }, Case { 200, false } })
     {
         std::vector<std::uint8_t> report (static_cast<std::size_t> (std::max (c.length, 6)), 0);
         std::copy (kDetect.begin(), kDetect.end(), report.begin());
@@ -235,7 +235,8 @@ TEST_F (HidLibraryTest, EntryPointsDoNothingWithoutADevice)
     ScriptedMic device (*manager, 0x12E5);
     device.plugIn();
     loop.advance (1000);
-    EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA }));
+    EXPECT_EQ (statusCodes(),
+               (std::vector<int> { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA }));
 }
 
 TEST_F (HidLibraryTest, EntryPointsReachTheDeviceWhenOn)
@@ -243,9 +244,7 @@ TEST_F (HidLibraryTest, EntryPointsReachTheDeviceWhenOn)
     ScriptedMic mic (*manager, 0x12E5);
     bringUp (mic);
 
-    auto lastVendor = [this] {
-        return sim::ParseHostPacket (manager->sentReports().back().bytes).value_or (sim::HostPacket {}).payload;
-    };
+    auto lastVendor = [this] { return sim::ParseHostPacket (manager->sentReports().back().bytes).value_or (sim::HostPacket {}).payload; };
 
     auto before = manager->sentReports().size();
     EXPECT_EQ (hid_SetEnv (5, 0), 1);

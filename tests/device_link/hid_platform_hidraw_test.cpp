@@ -58,9 +58,12 @@ protected:
 TEST_F (HidrawDeviceTest, DeliversEachReportOnTheMessageThreadCutTo128Bytes)
 {
     bool allOnMessageThread = true;
-    device->startReading ([&] (const std::uint8_t* data, int length) {
-        allOnMessageThread = allOnMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
-        reports.emplace_back (data, data + length); }, [&] { ++goneCount; });
+    device->startReading (
+        [&] (const std::uint8_t* data, int length) {
+            allOnMessageThread = allOnMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
+            reports.emplace_back (data, data + length);
+        },
+        [&] { ++goneCount; });
 
     peerSends (5, 1);
     peerSends (64, 10);
@@ -79,8 +82,7 @@ TEST_F (HidrawDeviceTest, DeliversEachReportOnTheMessageThreadCutTo128Bytes)
 
 TEST_F (HidrawDeviceTest, HangUpStopsReadingAndReportsGoneOnce)
 {
-    device->startReading ([&] (const std::uint8_t* data, int length) { reports.emplace_back (data, data + length); },
-                          [&] { ++goneCount; });
+    device->startReading ([&] (const std::uint8_t* data, int length) { reports.emplace_back (data, data + length); }, [&] { ++goneCount; });
 
     peerSends (3, 7);
     ::close (peer);
@@ -98,9 +100,12 @@ TEST_F (HidrawDeviceTest, HangUpStopsReadingAndReportsGoneOnce)
 
 TEST_F (HidrawDeviceTest, TheReportCallbackMayDestroyTheDevice)
 {
-    device->startReading ([&] (const std::uint8_t* data, int length) {
-        reports.emplace_back (data, data + length);
-        device.reset(); }, [&] { ++goneCount; });
+    device->startReading (
+        [&] (const std::uint8_t* data, int length) {
+            reports.emplace_back (data, data + length);
+            device.reset();
+        },
+        [&] { ++goneCount; });
 
     peerSends (4, 1);
     peerSends (4, 9);
@@ -114,8 +119,7 @@ TEST_F (HidrawDeviceTest, TheReportCallbackMayDestroyTheDevice)
 
 TEST_F (HidrawDeviceTest, StoppedDeviceDeliversNothing)
 {
-    device->startReading ([&] (const std::uint8_t* data, int length) { reports.emplace_back (data, data + length); },
-                          [&] { ++goneCount; });
+    device->startReading ([&] (const std::uint8_t* data, int length) { reports.emplace_back (data, data + length); }, [&] { ++goneCount; });
     device->stopReading();
     peerSends (4, 1);
     EXPECT_TRUE (DrainMessages());

@@ -25,20 +25,11 @@ void VirtualLoop::advance (double ms)
     now = std::max (now, end);
 }
 
-std::unique_ptr<HidTickTimer> VirtualLoop::makeTimer()
-{
-    return std::make_unique<VirtualTickTimer> (*this);
-}
+std::unique_ptr<HidTickTimer> VirtualLoop::makeTimer() { return std::make_unique<VirtualTickTimer> (*this); }
 
-VirtualTickTimer::VirtualTickTimer (VirtualLoop& l) : loop (l)
-{
-    loop.timers.push_back (this);
-}
+VirtualTickTimer::VirtualTickTimer (VirtualLoop& l) : loop (l) { loop.timers.push_back (this); }
 
-VirtualTickTimer::~VirtualTickTimer()
-{
-    loop.timers.erase (std::remove (loop.timers.begin(), loop.timers.end(), this), loop.timers.end());
-}
+VirtualTickTimer::~VirtualTickTimer() { loop.timers.erase (std::remove (loop.timers.begin(), loop.timers.end(), this), loop.timers.end()); }
 
 //==============================================================================
 ScriptedMic::ScriptedMic (ScriptedHidManager& m, std::uint16_t productId) : manager (m), link (m, device)

@@ -119,10 +119,13 @@ int main (int argc, char** argv)
 
         std::printf ("hot key to first audible sample: %d of 50 heard, median %.1f ms, max %.1f ms"
                      " (includes the 50 ms pause)\n",
-                     (int) latencies.size(), latencies.empty() ? 0.0 : Median (latencies),
+                     (int) latencies.size(),
+                     latencies.empty() ? 0.0 : Median (latencies),
                      latencies.empty() ? 0.0 : *std::max_element (latencies.begin(), latencies.end()));
-        std::printf ("reloadAllSounds with %d tiles: median %.1f ms, max %.1f ms over 5 runs\n", grid.getTileCount(),
-                     Median (reloads), *std::max_element (reloads.begin(), reloads.end()));
+        std::printf ("reloadAllSounds with %d tiles: median %.1f ms, max %.1f ms over 5 runs\n",
+                     grid.getTileCount(),
+                     Median (reloads),
+                     *std::max_element (reloads.begin(), reloads.end()));
         HotKeyManager::getInstance()->stopTap();
     }
 

@@ -58,8 +58,7 @@ private:
 };
 
 /** The X event of a key as the listener maps it: keysyms of levels 0 and 1, X state. */
-inline void Inject (FakeKeyTap::State& state, unsigned keycode, unsigned long level0, unsigned long level1,
-                    unsigned xState, bool isDown)
+inline void Inject (FakeKeyTap::State& state, unsigned keycode, unsigned long level0, unsigned long level1, unsigned xState, bool isDown)
 {
     platform::KeyEvent event;
     event.keycode = keycode;
@@ -139,9 +138,7 @@ protected:
         settingDir().createDirectory();
         effect_log::SetSinkForTesting ([this] (const juce::String& line) { logLines.add (line); });
         HotKeyManager::resetForTesting();
-        HotKeyManager::setTapFactoryForTesting ([this] (platform::KeyTap::Log) {
-            return std::make_unique<FakeKeyTap> (tap);
-        });
+        HotKeyManager::setTapFactoryForTesting ([this] (platform::KeyTap::Log) { return std::make_unique<FakeKeyTap> (tap); });
         platform::SetPermissionProviderForTesting (std::make_shared<FixedPermissions> (true));
     }
 

@@ -65,7 +65,8 @@ TEST_F (GridTest, TilesSitThreeToARow)
 
     auto grid = makeGrid();
     ASSERT_EQ (grid->getTileCount(), 7);
-    const juce::Rectangle<int> expected[] = { { 15, 20, 92, 44 }, { 122, 20, 92, 44 }, { 229, 20, 92, 44 }, { 15, 84, 92, 44 }, { 122, 84, 92, 44 }, { 229, 84, 92, 44 }, { 15, 148, 92, 44 } };
+    const juce::Rectangle<int> expected[] = { { 15, 20, 92, 44 },  { 122, 20, 92, 44 }, { 229, 20, 92, 44 }, { 15, 84, 92, 44 },
+                                              { 122, 84, 92, 44 }, { 229, 84, 92, 44 }, { 15, 148, 92, 44 } };
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ (grid->getTile (i)->getBounds(), expected[i]) << i;
     EXPECT_EQ (grid->getHeight(), 212);
@@ -119,7 +120,8 @@ TEST_F (GridTest, PlayStopsLoadsSetsTheVolumeAndStarts)
     touch ("a.mp3");
     auto grid = makeGrid();
 
-    for (const auto& [volume, expected] : { std::pair<int, juce::int64> { 0, -10000 }, { -5, -10000 }, { 1, -9900 }, { 50, -5000 }, { 100, 0 } })
+    for (const auto& [volume, expected] :
+         { std::pair<int, juce::int64> { 0, -10000 }, { -5, -10000 }, { 1, -9900 }, { 50, -5000 }, { 100, 0 } })
     {
         SCOPED_TRACE (volume);
         grid->setVolume (volume);

@@ -174,8 +174,7 @@ TEST_F (MatcherTest, RegisteringTheSamePairReplacesAndUnknownPairsAreIgnored)
 }
 
 class TapStartTest : public PadTest
-{
-};
+{};
 
 TEST_F (TapStartTest, OneListenerHoweverOftenStarted)
 {

@@ -49,8 +49,7 @@ TEST (HotKeyMapText, ItemsComeSlotBySlotNewestFirstWithinASlot)
     ASSERT_EQ ((juce::uint32) a % 101, 64u);
     ASSERT_EQ ((juce::uint32) keypad % 101, 52u);
 
-    const juce::String expected = head + Item ("second", sameSlot) + Item ("first", keypad) + Item ("Lachen", a)
-                                  + "</hotkey>";
+    const juce::String expected = head + Item ("second", sameSlot) + Item ("first", keypad) + Item ("Lachen", a) + "</hotkey>";
 
     for (const bool reversed : { false, true })
     {
@@ -98,7 +97,9 @@ TEST (HotKeyMapText, ReadingTakesAttributesByPosition)
         { "a Control bit is read as written", head + "<item file=\"3.gI1X\"  key=\"4259848\" /></hotkey>", { { "abc", 0x410008 } } },
         { "any root and tag names", "<root><x a=\"3.gI1X\" b=\"65\"/><y a=\"1.3A\" b=\"66\"/></root>", { { "abc", 65 }, { "x", 66 } } },
         { "a missing or non-numeric code is 0", "<h><i f=\"3.gI1X\"/><i f=\"3.gI1X\" k=\"zz\"/></h>", { { "abc", 0 }, { "abc", 0 } } },
-        { "a byte count the text cannot carry", "<h><i f=\"999999999999.gI1X\" k=\"1\"/><i f=\"-5.gI\" k=\"2\"/></h>", { { "", 1 }, { "", 2 } } },
+        { "a byte count the text cannot carry",
+          "<h><i f=\"999999999999.gI1X\" k=\"1\"/><i f=\"-5.gI\" k=\"2\"/></h>",
+          { { "", 1 }, { "", 2 } } },
         { "bytes that are no UTF-8", "<h><i f=\"1.+C\" k=\"3\"/></h>", { { "", 3 } } },
         { "not well-formed", head + "<item file=\"3.gI1X\"  key=\"6356992\" />", {} },
         { "empty", "", {} },

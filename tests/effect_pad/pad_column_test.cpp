@@ -34,10 +34,7 @@ protected:
     static juce::File setIni() { return settingDir().getChildFile ("set.ini"); }
     static int stored (const char* key) { return ReadSetIniInt ("sset", key, -1); }
 
-    void allowKeys (bool allowed)
-    {
-        platform::SetPermissionProviderForTesting (std::make_shared<FixedPermissions> (allowed));
-    }
+    void allowKeys (bool allowed) { platform::SetPermissionProviderForTesting (std::make_shared<FixedPermissions> (allowed)); }
 };
 
 TEST_F (PadColumnTest, StartUpVolumeFromTheSettings)
@@ -97,8 +94,9 @@ TEST_F (PadColumnTest, SwitchingOnWithoutPermissionShowsTheAlertAndStoresNothing
 
     EXPECT_EQ (alerts, 1);
     EXPECT_EQ (alertTexts[0], "Permission Denied");
-    EXPECT_EQ (alertTexts[1], "Required for this feature. Please enable it in System Settings > Privacy & Security > "
-                              "Input Monitoring,Then restart the app");
+    EXPECT_EQ (alertTexts[1],
+               "Required for this feature. Please enable it in System Settings > Privacy & Security > "
+               "Input Monitoring,Then restart the app");
     EXPECT_EQ (alertTexts[2], "Go to Settings");
     EXPECT_FALSE (pad.getOnButton().getToggleState());
     EXPECT_TRUE (pad.getOffButton().getToggleState());
@@ -173,8 +171,7 @@ TEST_F (PadColumnTest, ImportCopiesMp3FilesAndKeepsHotKeysByName)
     pump();
     EXPECT_EQ (soundDir().getChildFile ("keep.mp3").loadFileAsString(), "kept");
 
-    chosen = { elsewhere.getChildFile ("abc.mp3"), elsewhere.getChildFile ("New.MP3"),
-               elsewhere.getChildFile ("notes.txt"), fifo };
+    chosen = { elsewhere.getChildFile ("abc.mp3"), elsewhere.getChildFile ("New.MP3"), elsewhere.getChildFile ("notes.txt"), fifo };
     logLines.clear();
     pad.getImportButton().triggerClick();
     pump();

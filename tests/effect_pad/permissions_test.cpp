@@ -39,10 +39,7 @@ TEST_F (PermissionsTest, AnswersComeFromTheProviderInPlace)
     }
 }
 
-TEST_F (PermissionsTest, TheSystemAlwaysAuthorisesTheMicrophone)
-{
-    EXPECT_EQ (getMacMicrophonePermission(), 0);
-}
+TEST_F (PermissionsTest, TheSystemAlwaysAuthorisesTheMicrophone) { EXPECT_EQ (getMacMicrophonePermission(), 0); }
 
 // Under Wayland, RECORD on XWayland would hear only a few windows' keys: no access.
 TEST_F (PermissionsTest, AWaylandSessionCannotListenToKeys)

@@ -82,8 +82,7 @@ protected:
     {
         file.deleteFile();
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (new juce::FileOutputStream (file), rate, 1, 16, {}, 0));
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), rate, 1, 16, {}, 0));
         juce::AudioBuffer<float> buffer (1, samples);
         for (int i = 0; i < samples; ++i)
             buffer.setSample (0, i, 0.5f);
@@ -133,8 +132,10 @@ TEST_F (PlayerTest, PlayConnectsOnceAfterEachLoad)
     lines.clear();
 
     EXPECT_TRUE (player.Play());
-    EXPECT_EQ (lines, juce::StringArray ({ "CLibMP3DLL::Play connecting audioSourcePlayer to device",
-                                           "CLibMP3DLL::Play connected", "CLibMP3DLL::Play started" }));
+    EXPECT_EQ (
+        lines,
+        juce::StringArray (
+            { "CLibMP3DLL::Play connecting audioSourcePlayer to device", "CLibMP3DLL::Play connected", "CLibMP3DLL::Play started" }));
     lines.clear();
     EXPECT_TRUE (player.Play());
     EXPECT_EQ (lines, juce::StringArray ({ "CLibMP3DLL::Play started" }));

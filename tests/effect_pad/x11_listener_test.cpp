@@ -29,8 +29,8 @@ protected:
         platform::SetPermissionProviderForTesting (nullptr);
 
         ASSERT_TRUE (otherClient.start (juce::StringArray { "xclock", "-name", "other-client" }, 0));
-        ASSERT_TRUE (RunCommand ({ "xdotool", "search", "--sync", "--onlyvisible", "--classname", "other-client",
-                                   "windowfocus", "--sync" }));
+        ASSERT_TRUE (
+            RunCommand ({ "xdotool", "search", "--sync", "--onlyvisible", "--classname", "other-client", "windowfocus", "--sync" }));
 
         touch ("fx.mp3");
         grid = makeGrid();
@@ -103,8 +103,7 @@ TEST_F (X11ListenerTest, AStoppedListenerHearsNothing)
 }
 
 class NoAccessTest : public PadTest
-{
-};
+{};
 
 TEST_F (NoAccessTest, HotKeysCannotBeSwitchedOnAndThePanelKeepsRunning)
 {

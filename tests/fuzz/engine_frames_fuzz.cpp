@@ -71,13 +71,24 @@ sim::Bytes nextPacket (FuzzedDataProvider& input)
     switch (input.ConsumeIntegralInRange<int> (0, 5))
     {
         case 0:
-            return sim::FrameDataPacket (sequence, ack, fuzzedVendorBytes (input), input.ConsumeBool() ? sim::kDataSession : sim::kLinkSession);
+            return sim::FrameDataPacket (sequence,
+                                         ack,
+                                         fuzzedVendorBytes (input),
+                                         input.ConsumeBool() ? sim::kDataSession : sim::kLinkSession);
         case 1:
-            return sim::FramePacket (0x40, sequence, ack, sim::kControlSession, sim::IdentificationMessage (fuzzedIdentificationArea (input)));
+            return sim::FramePacket (0x40,
+                                     sequence,
+                                     ack,
+                                     sim::kControlSession,
+                                     sim::IdentificationMessage (fuzzedIdentificationArea (input)));
         case 2:
             return sim::FrameSyn (sequence, ack);
         case 3:
-            return sim::FramePacket (0x40, sequence, ack, input.PickValueInArray ({ std::uint8_t (0), sim::kControlSession, sim::kDataSession }), {});
+            return sim::FramePacket (0x40,
+                                     sequence,
+                                     ack,
+                                     input.PickValueInArray ({ std::uint8_t (0), sim::kControlSession, sim::kDataSession }),
+                                     {});
         case 4:
             return sim::DetectBytes();
         default:

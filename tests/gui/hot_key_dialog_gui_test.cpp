@@ -50,8 +50,9 @@ TEST_F (HotKeyDialogTest, WindowAndTextsInBothLanguages)
         const auto confirm = dialog.getPanel().getConfirmButton().getButtonText();
         if (language == 1)
         {
-            EXPECT_EQ (prompt, juce::String::fromUTF8 ("Please press the shortcut key\n(you may use numbers and letters "
-                                                       "\nfrom the main\xe2\x80\x91key area)..."));
+            EXPECT_EQ (prompt,
+                       juce::String::fromUTF8 ("Please press the shortcut key\n(you may use numbers and letters "
+                                               "\nfrom the main\xe2\x80\x91key area)..."));
             EXPECT_EQ (confirm, "Confirm");
         }
         else

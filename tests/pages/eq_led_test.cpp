@@ -24,8 +24,7 @@ enum
 
 TEST (EqLedRules, LabelTextsOverTheWholeRange)
 {
-    const char* eq[] = { "0%", "6%", "13%", "20%", "26%", "33%", "40%", "46%",
-                         "53%", "60%", "66%", "73%", "80%", "86%", "93%", "100%" };
+    const char* eq[] = { "0%", "6%", "13%", "20%", "26%", "33%", "40%", "46%", "53%", "60%", "66%", "73%", "80%", "86%", "93%", "100%" };
     for (int v = 0; v <= 15; ++v)
         EXPECT_EQ (rules::EqLevelText (v), eq[v]) << v;
 
@@ -41,14 +40,7 @@ TEST (EqLedRules, ColourNumbersAndBreathBits)
         int number;
         int bit;
     } colours[] = {
-        { 7, 0x40 },
-        { 6, 0x20 },
-        { 4, 0x08 },
-        { 2, 0x02 },
-        { 5, 0x10 },
-        { 3, 0x04 },
-        { 1, 0x01 },
-        { 8, 0x80 },
+        { 7, 0x40 }, { 6, 0x20 }, { 4, 0x08 }, { 2, 0x02 }, { 5, 0x10 }, { 3, 0x04 }, { 1, 0x01 }, { 8, 0x80 },
     };
     for (int i = 0; i < rules::kColourCount; ++i)
     {
@@ -136,8 +128,7 @@ TEST (EqLedRules, ColourClicks)
         { 2, 3, 0x01, Blue, 3, 0x03, true },   // Breath: add a bit, byte 17 untouched
         { 2, 3, 0x41, White, 3, 0x01, false }, // remove a bit while others stay
         { 2, 3, 0x01, Red, 3, 0x01, true },    // the last bit cannot be cleared
-        { 2, 3, 0x80, Orange, 3, 0x80, true },
-        { 2, 3, 0xFF, Orange, 3, 0x7F, false },
+        { 2, 3, 0x80, Orange, 3, 0x80, true }, { 2, 3, 0xFF, Orange, 3, 0x7F, false },
     };
     for (const auto& c : cases)
     {

@@ -17,34 +17,28 @@ struct ButtonState
 
 // The rules, written out state by state.
 const ButtonState modeButtonTable[] = {
-    { false, true, false, false, "2.png" }, // off
-    { false, true, true, false, "3.png" },  // mouse over
-    { false, true, true, true, "3.png" },   // pressing does not change the picture
-    { false, true, false, true, "2.png" },
-    { true, true, false, false, "4.png" }, // on
-    { true, true, true, false, "4.png" },  // on stays on under the mouse
-    { true, true, true, true, "4.png" },
-    { false, false, false, false, "1.png" }, // disabled wins over everything
-    { true, false, true, true, "1.png" },
-    { false, false, true, false, "1.png" },
+    { false, true, false, false, "2.png" },                                          // off
+    { false, true, true, false, "3.png" },                                           // mouse over
+    { false, true, true, true, "3.png" },                                            // pressing does not change the picture
+    { false, true, false, true, "2.png" },  { true, true, false, false, "4.png" },   // on
+    { true, true, true, false, "4.png" },                                            // on stays on under the mouse
+    { true, true, true, true, "4.png" },    { false, false, false, false, "1.png" }, // disabled wins over everything
+    { true, false, true, true, "1.png" },   { false, false, true, false, "1.png" },
 };
 
 const ButtonState hardSetTable[] = {
-    { false, true, false, false, "3.png" }, // at rest
-    { false, true, true, false, "4.png" },  // mouse over
-    { false, true, true, true, "2.png" },   // pressed only while held
-    { false, true, false, true, "2.png" },
-    { true, true, false, false, "3.png" }, // the toggle state is ignored
-    { true, true, true, false, "4.png" },
-    { true, true, true, true, "2.png" },
-    { true, false, true, true, "1.png" }, // disabled
+    { false, true, false, false, "3.png" },                                         // at rest
+    { false, true, true, false, "4.png" },                                          // mouse over
+    { false, true, true, true, "2.png" },                                           // pressed only while held
+    { false, true, false, true, "2.png" },   { true, true, false, false, "3.png" }, // the toggle state is ignored
+    { true, true, true, false, "4.png" },    { true, true, true, true, "2.png" },   { true, false, true, true, "1.png" }, // disabled
     { false, false, false, false, "1.png" },
 };
 
 std::string describe (const ButtonState& s)
 {
-    return std::string ("toggled=") + (s.toggled ? "1" : "0") + " enabled=" + (s.enabled ? "1" : "0")
-           + " over=" + (s.over ? "1" : "0") + " down=" + (s.down ? "1" : "0");
+    return std::string ("toggled=") + (s.toggled ? "1" : "0") + " enabled=" + (s.enabled ? "1" : "0") + " over=" + (s.over ? "1" : "0")
+           + " down=" + (s.down ? "1" : "0");
 }
 } // namespace
 
@@ -65,8 +59,9 @@ TEST_P (ButtonLooks, ModeButtonShowsOffOverOnDisabledByState)
                    std::string ("record/rec/") + s.expected)
             << describe (s);
         // The tick box alone follows the same rules, whatever rectangle it is given.
-        EXPECT_EQ (shown (82, 26, [&] (juce::Graphics& g) { look.drawTickBox (g, button, 40, 9, 5, 5, s.toggled, s.enabled, s.over, s.down); }),
-                   std::string ("record/rec/") + s.expected)
+        EXPECT_EQ (
+            shown (82, 26, [&] (juce::Graphics& g) { look.drawTickBox (g, button, 40, 9, 5, 5, s.toggled, s.enabled, s.over, s.down); }),
+            std::string ("record/rec/") + s.expected)
             << describe (s);
     }
 }
@@ -155,11 +150,8 @@ TEST_P (ButtonLooks, TileButtonsShowRestOverPressedAndRestWhenDisabled)
         const char* expected;
     };
     const Case cases[] = {
-        { true, false, false, "txdel/1.png" },
-        { true, true, false, "txdel/3.png" },
-        { true, true, true, "txdel/4.png" },
-        { true, false, true, "txdel/4.png" },
-        { false, true, true, "txdel/1.png" },
+        { true, false, false, "txdel/1.png" }, { true, true, false, "txdel/3.png" }, { true, true, true, "txdel/4.png" },
+        { true, false, true, "txdel/4.png" },  { false, true, true, "txdel/1.png" },
     };
     for (const auto& c : cases)
     {
@@ -189,7 +181,9 @@ TEST_P (ButtonLooks, ComboBoxShowsRestPressedOrDisabledAndNeverItsThirdPicture)
     look.set_images ("efflist/2.jpg", "efflist/4.jpg", "efflist/3.jpg", "efflist/1.jpg");
     juce::ComboBox box;
     box.setBounds (0, 0, 230, 30);
-    const auto draw = [&] (bool down) { return [&look, &box, down] (juce::Graphics& g) { look.drawComboBox (g, 230, 30, down, 200, 0, 30, 30, box); }; };
+    const auto draw = [&] (bool down) {
+        return [&look, &box, down] (juce::Graphics& g) { look.drawComboBox (g, 230, 30, down, 200, 0, 30, 30, box); };
+    };
 
     EXPECT_EQ (shown (230, 30, draw (false)), "efflist/2.jpg");
     EXPECT_EQ (shown (230, 30, draw (true)), "efflist/4.jpg");

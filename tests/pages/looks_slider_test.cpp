@@ -47,10 +47,42 @@ const std::vector<SliderCase>& sliderCases()
     // Corners: position = start + proportion x size over the slider less one radius at
     // each end (inverted when vertical), minus the radius, truncated.
     static const std::vector<SliderCase> cases = {
-        { "level", [] { return std::make_unique<Linear_slider_look>(); }, "volVsliser/", true, 12, 120, 8, { { 0, 108 }, { 8, 0 }, { 4, 54 }, { 3, 67 } }, { 0, 6 } },
-        { "volume", [] { return std::make_unique<Linear_slider_look_v1>(); }, "volHsliser/", false, 120, 12, 100, { { 0, 0 }, { 100, 108 }, { 50, 54 }, { 33, 35 } }, { 6, 0 } },
-        { "brightness", [] { return std::make_unique<Linear_slider_look_v4>(); }, "volBIGsliser/", false, 444, 12, 7, { { 0, 0 }, { 7, 432 }, { 3, 185 } }, { 6, 0 } },
-        { "eq", [] { return std::make_unique<Linear_slider_look_v5>(); }, "hxslider/", false, 200, 50, 15, { { 0, 0 }, { 15, 146 }, { 8, 77 }, { 1, 9 } }, { 0, 0 } },
+        { "level",
+          [] { return std::make_unique<Linear_slider_look>(); },
+          "volVsliser/",
+          true,
+          12,
+          120,
+          8,
+          { { 0, 108 }, { 8, 0 }, { 4, 54 }, { 3, 67 } },
+          { 0, 6 } },
+        { "volume",
+          [] { return std::make_unique<Linear_slider_look_v1>(); },
+          "volHsliser/",
+          false,
+          120,
+          12,
+          100,
+          { { 0, 0 }, { 100, 108 }, { 50, 54 }, { 33, 35 } },
+          { 6, 0 } },
+        { "brightness",
+          [] { return std::make_unique<Linear_slider_look_v4>(); },
+          "volBIGsliser/",
+          false,
+          444,
+          12,
+          7,
+          { { 0, 0 }, { 7, 432 }, { 3, 185 } },
+          { 6, 0 } },
+        { "eq",
+          [] { return std::make_unique<Linear_slider_look_v5>(); },
+          "hxslider/",
+          false,
+          200,
+          50,
+          15,
+          { { 0, 0 }, { 15, 146 }, { 8, 77 }, { 1, 9 } },
+          { 0, 0 } },
     };
     return cases;
 }
@@ -79,7 +111,8 @@ TEST_P (SliderLooks, ThumbSitsOneRadiusBeforeThePositionAtTheEndsAndBetween)
         {
             slider->setValue (value, juce::dontSendNotification);
             const auto found = picturesIn (paint (*slider), c.folder, GetParam());
-            const auto thumb = std::find_if (found.begin(), found.end(), [&] (const Found& f) { return f.path == std::string (c.folder) + "th2.png"; });
+            const auto thumb =
+                std::find_if (found.begin(), found.end(), [&] (const Found& f) { return f.path == std::string (c.folder) + "th2.png"; });
             ASSERT_NE (thumb, found.end()) << c.name << " at " << value;
             const juce::Point<int> expected = c.vertical ? juce::Point<int> (0, corner) : juce::Point<int> (corner, 0);
             EXPECT_EQ (thumb->corner, expected) << c.name << " at " << value;
@@ -147,12 +180,9 @@ TEST (SliderThumb, PictureByStateFirstRuleWins)
         const char* expected;
     };
     const Case cases[] = {
-        { true, false, false, "th2.png" },
-        { true, false, true, "th3.png" },
-        { true, true, true, "th4.png" },
-        { true, true, false, "th4.png" }, // held with the pointer off the slider
-        { false, true, true, "th1.png" },
-        { false, false, false, "th1.png" },
+        { true, false, false, "th2.png" }, { true, false, true, "th3.png" },
+        { true, true, true, "th4.png" },   { true, true, false, "th4.png" }, // held with the pointer off the slider
+        { false, true, true, "th1.png" },  { false, false, false, "th1.png" },
     };
     for (const auto& c : cases)
         EXPECT_STREQ (picture_slider_look::ThumbPicture (c.enabled, c.held, c.over), c.expected) << c.enabled << c.held << c.over;

@@ -48,7 +48,8 @@ protected:
         if (found == nullptr && other == nullptr)
             return "(unknown)";
         // Pictures without text are the same in both languages; one with text must be ours.
-        if (found == nullptr || (other != nullptr && picture_match::Mismatch (image, { x, y }, *other) < picture_match::Mismatch (image, { x, y }, *found)))
+        if (found == nullptr
+            || (other != nullptr && picture_match::Mismatch (image, { x, y }, *other) < picture_match::Mismatch (image, { x, y }, *found)))
         {
             ADD_FAILURE() << other->path << " shown in the other language";
             return other->path;
@@ -91,7 +92,4 @@ protected:
     juce::TemporaryFile dataFolder;
 };
 
-inline std::string LanguageName (const ::testing::TestParamInfo<int>& info)
-{
-    return info.param == 0 ? "Chinese" : "English";
-}
+inline std::string LanguageName (const ::testing::TestParamInfo<int>& info) { return info.param == 0 ? "Chinese" : "English"; }

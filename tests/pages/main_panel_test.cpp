@@ -13,16 +13,7 @@ TEST (PanelRules, StoredPageAtStart)
         int stored;
         int page;
     } cases[] = {
-        { 0, 0 },
-        { 1, 1 },
-        { 3, 3 },
-        { 5, 5 },
-        { 6, 128 },
-        { 7, 128 },
-        { -1, 128 },
-        { 128, 128 },
-        { 131, 128 },
-        { 255, 128 },
+        { 0, 0 }, { 1, 1 }, { 3, 3 }, { 5, 5 }, { 6, 128 }, { 7, 128 }, { -1, 128 }, { 128, 128 }, { 131, 128 }, { 255, 128 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (panel_rules::StartPageFor (c.stored), c.page) << c.stored;
@@ -39,14 +30,7 @@ TEST (PanelRules, LevelLabelsAndModelClasses)
         const char* model;
         int modelClass;
     } classes[] = {
-        { "QD4", 1 },
-        { "QD4X", 1 },
-        { "RL7", 2 },
-        { "RL5", 2 },
-        { "qd4", 0 },
-        { "QD", 0 },
-        { "", 0 },
-        { "QD4 ", 0 },
+        { "QD4", 1 }, { "QD4X", 1 }, { "RL7", 2 }, { "RL5", 2 }, { "qd4", 0 }, { "QD", 0 }, { "", 0 }, { "QD4 ", 0 },
     };
     for (const auto& c : classes)
         EXPECT_EQ (panel_rules::ModelClassFor (c.model), c.modelClass) << c.model;
@@ -59,18 +43,8 @@ TEST (PanelRules, BatteryLevelText)
         int byte;
         const char* text;
     } cases[] = {
-        { 201, "6" },
-        { 200, "5" },
-        { 190, "5" },
-        { 189, "4" },
-        { 178, "4" },
-        { 177, "3" },
-        { 174, "3" },
-        { 173, "2" },
-        { 161, "2" },
-        { 160, "1" },
-        { 0, "1" },
-        { 255, "6" },
+        { 201, "6" }, { 200, "5" }, { 190, "5" }, { 189, "4" }, { 178, "4" }, { 177, "3" },
+        { 174, "3" }, { 173, "2" }, { 161, "2" }, { 160, "1" }, { 0, "1" },   { 255, "6" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (hard_panel::battery_level_text (c.byte + 200), c.text) << c.byte;
@@ -117,7 +91,11 @@ TEST_P (StoredPage, ShowsAndRewritesThePage)
     EXPECT_EQ (ReadIniInt ("sset", "mode", 999, setIni), GetParam().written);
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, StoredPage, ::testing::Values (StoredPageCase { nullptr, 128, 0, 128 }, StoredPageCase { "3", 3, 3, 3 }, StoredPageCase { "1", 1, 1, 1 }, StoredPageCase { "0", 0, -1, 0 }, StoredPageCase { "7", 128, 0, 128 }, StoredPageCase { "-1", 128, 0, 128 }, StoredPageCase { "131", 128, 0, 128 }, StoredPageCase { "abc", 0, -1, 0 }),
+INSTANTIATE_TEST_SUITE_P (Cases, StoredPage,
+                          ::testing::Values (StoredPageCase { nullptr, 128, 0, 128 }, StoredPageCase { "3", 3, 3, 3 },
+                                             StoredPageCase { "1", 1, 1, 1 }, StoredPageCase { "0", 0, -1, 0 },
+                                             StoredPageCase { "7", 128, 0, 128 }, StoredPageCase { "-1", 128, 0, 128 },
+                                             StoredPageCase { "131", 128, 0, 128 }, StoredPageCase { "abc", 0, -1, 0 }),
                           StoredPageName);
 
 TEST_F (MainPanelTest, NavigationKeepsThePreviousPageInTheModeNumber)
@@ -311,12 +289,8 @@ TEST_F (MainPanelTest, SwitchPairsAndTransmitter)
         int byte;
         int value;
     } cases[] = {
-        { left_panel::switch_a_on, 13, 1 },
-        { left_panel::switch_a_off, 13, 0 },
-        { left_panel::switch_b_on, 11, 1 },
-        { left_panel::switch_b_off, 11, 0 },
-        { left_panel::switch_c_on, 12, 1 },
-        { left_panel::switch_c_off, 12, 0 },
+        { left_panel::switch_a_on, 13, 1 },  { left_panel::switch_a_off, 13, 0 }, { left_panel::switch_b_on, 11, 1 },
+        { left_panel::switch_b_off, 11, 0 }, { left_panel::switch_c_on, 12, 1 },  { left_panel::switch_c_off, 12, 0 },
     };
     for (const auto& c : cases)
     {
@@ -375,8 +349,14 @@ TEST_P (Refresh, SetsTheControlsAndSendsNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, Refresh, ::testing::Values (RefreshCase { "ClassicHigh", { { 8, 10 } }, 1, -1 }, RefreshCase { "ClassicLow", { { 8, 9 } }, 0, -1 }, RefreshCase { "SecondAi", { { 14, 2 } }, 3, -1 }, RefreshCase { "FirstAi", { { 14, 1 } }, 2, -1 }, RefreshCase { "BothSetLightsTheFirst", { { 8, 14 }, { 14, 3 } }, 0, -1 }, RefreshCase { "DuckingThree", { { 7, 3 } }, -1, 2 }, RefreshCase { "DuckingOutOfRange", { { 7, 9 } }, -1, 2 }, RefreshCase { "MutedLevelComesBack", { { 3, 4 }, { 4, 2 } }, -1, -1 }),
-                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    Cases, Refresh,
+    ::testing::Values (RefreshCase { "ClassicHigh", { { 8, 10 } }, 1, -1 }, RefreshCase { "ClassicLow", { { 8, 9 } }, 0, -1 },
+                       RefreshCase { "SecondAi", { { 14, 2 } }, 3, -1 }, RefreshCase { "FirstAi", { { 14, 1 } }, 2, -1 },
+                       RefreshCase { "BothSetLightsTheFirst", { { 8, 14 }, { 14, 3 } }, 0, -1 },
+                       RefreshCase { "DuckingThree", { { 7, 3 } }, -1, 2 }, RefreshCase { "DuckingOutOfRange", { { 7, 9 } }, -1, 2 },
+                       RefreshCase { "MutedLevelComesBack", { { 3, 4 }, { 4, 2 } }, -1, -1 }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (MainPanelTest, ClassTwoKeepsReceiverPairingDisabled)
 {
@@ -460,8 +440,21 @@ TEST_F (MainPanelTest, DoubleClickOnTheStatusPictureOpensSoundSettings)
     panel->openSoundSettings = [&] { ++opened; };
 
     auto doubleClick = [&] (juce::Component& target, juce::ModifierKeys mods) {
-        juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), {}, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                            &target, &target, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 2, false);
+        juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(),
+                            {},
+                            mods,
+                            0.0f,
+                            0.0f,
+                            0.0f,
+                            0.0f,
+                            0.0f,
+                            &target,
+                            &target,
+                            juce::Time::getCurrentTime(),
+                            {},
+                            juce::Time::getCurrentTime(),
+                            2,
+                            false);
         panel->mouseDoubleClick (e);
     };
 

@@ -15,10 +15,7 @@ void PrintTo (const LevelControl& c, std::ostream* os)
     *os << "{level " << (int) c.level << ", memory " << (int) c.memory << (c.muted ? ", muted}" : ", unmuted}");
 }
 
-void PrintTo (const NoiseReduction& n, std::ostream* os)
-{
-    *os << "{classic " << (int) n.classic << ", ai " << (int) n.ai << "}";
-}
+void PrintTo (const NoiseReduction& n, std::ostream* os) { *os << "{classic " << (int) n.classic << ", ai " << (int) n.ai << "}"; }
 } // namespace panel_rules
 
 namespace
@@ -60,8 +57,7 @@ class LevelMemory : public ::testing::TestWithParam<LevelMemoryCase>
 TEST_P (LevelMemory, FollowsTheUser)
 {
     const auto& c = GetParam();
-    const auto after = c.action == UserAction::move ? MoveLevel (c.before, c.movedTo)
-                                                    : ClickMute (c.before, c.action == UserAction::mute);
+    const auto after = c.action == UserAction::move ? MoveLevel (c.before, c.movedTo) : ClickMute (c.before, c.action == UserAction::mute);
     EXPECT_EQ (after, c.after);
 }
 
@@ -165,24 +161,15 @@ void PrintTo (const DenoiseLightCase& c, std::ostream* os) { *os << c.name; }
 class DenoiseLighting : public ::testing::TestWithParam<DenoiseLightCase>
 {};
 
-TEST_P (DenoiseLighting, LightsOneButtonOrNone)
-{
-    EXPECT_EQ (LitDenoiseButton (GetParam().bytes), GetParam().lit);
-}
+TEST_P (DenoiseLighting, LightsOneButtonOrNone) { EXPECT_EQ (LitDenoiseButton (GetParam().bytes), GetParam().lit); }
 
 constexpr DenoiseLightCase denoiseLightCases[] = {
-    { "BothZeroIsOff", { 0, 0 }, -1 },
-    { "ClassicLowest", { 1, 0 }, 0 },
-    { "ClassicFirstLevel", { 6, 0 }, 0 },
-    { "ClassicNineIsTheFirst", { 9, 0 }, 0 },
-    { "ClassicTenIsTheSecond", { 10, 0 }, 1 },
-    { "ClassicSecondLevel", { 14, 0 }, 1 },
-    { "ClassicOutOfRange", { 255, 0 }, 1 },
-    { "AiFirstMode", { 0, 1 }, 2 },
-    { "AiTwoIsTheSecondMode", { 0, 2 }, 3 },
-    { "AiSecondMode", { 0, 3 }, 3 },
-    { "AiOutOfRange", { 0, 255 }, 3 },
-    { "BothSetLightTheFirst", { 14, 3 }, 0 },
+    { "BothZeroIsOff", { 0, 0 }, -1 },          { "ClassicLowest", { 1, 0 }, 0 },
+    { "ClassicFirstLevel", { 6, 0 }, 0 },       { "ClassicNineIsTheFirst", { 9, 0 }, 0 },
+    { "ClassicTenIsTheSecond", { 10, 0 }, 1 },  { "ClassicSecondLevel", { 14, 0 }, 1 },
+    { "ClassicOutOfRange", { 255, 0 }, 1 },     { "AiFirstMode", { 0, 1 }, 2 },
+    { "AiTwoIsTheSecondMode", { 0, 2 }, 3 },    { "AiSecondMode", { 0, 3 }, 3 },
+    { "AiOutOfRange", { 0, 255 }, 3 },          { "BothSetLightTheFirst", { 14, 3 }, 0 },
     { "BothLowSetLightTheFirst", { 6, 1 }, 0 },
 };
 
@@ -212,8 +199,8 @@ class DenoiseWrites : public ::testing::TestWithParam<DenoiseWriteCase>
 TEST_P (DenoiseWrites, TheOtherByteIsCleared)
 {
     const auto& c = GetParam();
-    const auto written = c.click == DenoiseClick::button ? DenoiseButtonBytes (c.button)
-                                                         : DenoiseSwitchBytes (c.click == DenoiseClick::switchOn, c.memory);
+    const auto written =
+        c.click == DenoiseClick::button ? DenoiseButtonBytes (c.button) : DenoiseSwitchBytes (c.click == DenoiseClick::switchOn, c.memory);
     EXPECT_EQ (written, c.written);
 }
 
@@ -248,11 +235,8 @@ TEST (Ducking, ReportedAndSwitchedOn)
         std::uint8_t switchedOn; // the byte and memory after switching on with this memory
         int litAfterSwitchingOn;
     } cases[] = {
-        { 0, -1, 1, 0 }, // nothing known yet: level 1
-        { 1, 0, 1, 0 },
-        { 2, 1, 2, 1 },
-        { 3, 2, 3, 2 },
-        { 4, 2, 4, 2 }, // out of range: kept as reported, the third button lit
+        { 0, -1, 1, 0 },                                                    // nothing known yet: level 1
+        { 1, 0, 1, 0 },     { 2, 1, 2, 1 }, { 3, 2, 3, 2 }, { 4, 2, 4, 2 }, // out of range: kept as reported, the third button lit
         { 255, 2, 255, 2 },
     };
 

@@ -29,10 +29,7 @@ public:
     static inline std::vector<picture_match::Candidate>* all = nullptr;
 };
 
-const std::vector<picture_match::Candidate>& AllCandidates()
-{
-    return *PictureMatch::all;
-}
+const std::vector<picture_match::Candidate>& AllCandidates() { return *PictureMatch::all; }
 
 const picture_match::Candidate& Get (const std::string& path, int language = 1)
 {

@@ -22,10 +22,7 @@ PresetServer RefusedServer()
     return { "http", "127.0.0.1:" + juce::String (port) };
 }
 
-std::string ValidList (const std::string& name = "Rock")
-{
-    return ListXml (CategoryXml (name, ItemsFor (kMicParameterCount, false)));
-}
+std::string ValidList (const std::string& name = "Rock") { return ListXml (CategoryXml (name, ItemsFor (kMicParameterCount, false))); }
 
 const juce::String kEnglishPath = "/OlvanqUploadFile/D8Ido/list_qd4_en.xml";
 } // namespace
@@ -94,7 +91,8 @@ TEST (PresetDownload, ChunkedBodyWithMarkAndMultiByteNamesAcrossReads)
     while (prefix.size() + padding.size() + 3 + opening.size() != 4095)
         padding += "x";
     padding += "-->";
-    std::string body = prefix + padding + CategoryXml ("中文名字", ItemsFor (kMicParameterCount, false)) + "</effect_d8ido_list>\r\n\r\n \t \n";
+    std::string body =
+        prefix + padding + CategoryXml ("中文名字", ItemsFor (kMicParameterCount, false)) + "</effect_d8ido_list>\r\n\r\n \t \n";
     ASSERT_EQ (body.substr (4095, 3), "中");
 
     PresetFolders folders (1);
@@ -163,9 +161,22 @@ TEST (PresetDownload, SelfSignedCertificateIsRefused)
     folder.createDirectory();
     const auto key = folder.getChildFile ("key.pem"), cert = folder.getChildFile ("cert.pem");
     juce::ChildProcess makeCert;
-    ASSERT_TRUE (makeCert.start (juce::StringArray { openssl.getFullPathName(), "req", "-x509", "-newkey", "rsa:2048", "-nodes",
-                                                     "-keyout", key.getFullPathName(), "-out", cert.getFullPathName(), "-days",
-                                                     "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1" }));
+    ASSERT_TRUE (makeCert.start (juce::StringArray { openssl.getFullPathName(),
+                                                     "req",
+                                                     "-x509",
+                                                     "-newkey",
+                                                     "rsa:2048",
+                                                     "-nodes",
+                                                     "-keyout",
+                                                     key.getFullPathName(),
+                                                     "-out",
+                                                     cert.getFullPathName(),
+                                                     "-days",
+                                                     "1",
+                                                     "-subj",
+                                                     "/CN=127.0.0.1",
+                                                     "-addext",
+                                                     "subjectAltName=IP:127.0.0.1" }));
     makeCert.waitForProcessToFinish (30000);
     ASSERT_TRUE (cert.existsAsFile());
 
@@ -180,8 +191,12 @@ TEST (PresetDownload, SelfSignedCertificateIsRefused)
                                 "print(s.server_address[1], flush=True)\n"
                                 "s.timeout = 20; s.handle_request(); s.handle_request()\n";
     juce::ChildProcess tls;
-    ASSERT_TRUE (tls.start (juce::StringArray { python.getFullPathName(), "-c", script, folder.getFullPathName(),
-                                                cert.getFullPathName(), key.getFullPathName() },
+    ASSERT_TRUE (tls.start (juce::StringArray { python.getFullPathName(),
+                                                "-c",
+                                                script,
+                                                folder.getFullPathName(),
+                                                cert.getFullPathName(),
+                                                key.getFullPathName() },
                             juce::ChildProcess::wantStdOut));
     juce::String portLine;
     char c;

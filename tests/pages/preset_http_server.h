@@ -20,8 +20,7 @@ public:
         bool trickle = false; // send the head, then one blank every 5 ms, without end
     };
 
-    explicit TestHttpServer (Reply replyToSend)
-        : juce::Thread ("test http server"), reply (std::move (replyToSend))
+    explicit TestHttpServer (Reply replyToSend) : juce::Thread ("test http server"), reply (std::move (replyToSend))
     {
         listener.createListener (0, "127.0.0.1");
         startThread();

@@ -187,8 +187,13 @@ TEST (PresetRecords, WholeRecordWhenEitherEffectBlockHoldsAByte)
         int byte;
         bool whole;
     };
-    for (const auto c : { Case { -1, false }, Case { 0, false }, Case { 25, false }, Case { 26, true }, Case { 65, true },
-                          Case { 66, true }, Case { 97, true } })
+    for (const auto c : { Case { -1, false },
+                          Case { 0, false },
+                          Case { 25, false },
+                          Case { 26, true },
+                          Case { 65, true },
+                          Case { 66, true },
+                          Case { 97, true } })
     {
         P37Setting record {};
         if (c.byte >= 0)
@@ -290,8 +295,9 @@ TEST_F (PresetPageTest, DownloadFillsBoxAndFileFromTheSecondServer)
     auto bad = ItemsFor (kMicParameterCount, false);
     bad[1].second = "101";
     const auto good = ItemsFor (kMicParameterCount, false);
-    TestHttpServer server ({ 200, ListXml (CategoryXml ("One", good) + CategoryXml ("Bad", bad) + CategoryXml ("Two", ItemsFor (kParameterCount, false))
-                                           + CategoryXml ("Three", good)) });
+    TestHttpServer server ({ 200,
+                             ListXml (CategoryXml ("One", good) + CategoryXml ("Bad", bad)
+                                      + CategoryXml ("Two", ItemsFor (kParameterCount, false)) + CategoryXml ("Three", good)) });
 
     download ({ RefusedServer(), ServerAt (server) });
     EXPECT_TRUE (alerts.empty());
@@ -320,7 +326,8 @@ TEST_F (PresetPageTest, DownloadFillsBoxAndFileFromTheSecondServer)
     // A well-formed document with another root ends the run: no second server, no
     // alert, the file and the box as they were.
     const auto fileBefore = PresetFilePath().loadFileAsString();
-    TestHttpServer otherRoot ({ 200, ListXml (CategoryXml ("X", good), "other_list") }), second ({ 200, ListXml (CategoryXml ("Y", good)) });
+    TestHttpServer otherRoot ({ 200, ListXml (CategoryXml ("X", good), "other_list") }),
+        second ({ 200, ListXml (CategoryXml ("Y", good)) });
     download ({ ServerAt (otherRoot), ServerAt (second) });
     EXPECT_TRUE (second.requests().empty());
     EXPECT_TRUE (alerts.empty());
@@ -329,10 +336,8 @@ TEST_F (PresetPageTest, DownloadFillsBoxAndFileFromTheSecondServer)
     EXPECT_TRUE (page().refresh_btn().isEnabled());
 }
 
-class PresetPageLanguageTest : public PresetPageTest,
-                               public ::testing::WithParamInterface<int>
-{
-};
+class PresetPageLanguageTest : public PresetPageTest, public ::testing::WithParamInterface<int>
+{};
 
 TEST_P (PresetPageLanguageTest, FailureAlertAndBusyTipTexts)
 {
@@ -346,8 +351,9 @@ TEST_P (PresetPageLanguageTest, FailureAlertAndBusyTipTexts)
     ASSERT_EQ (alerts.size(), 1u);
     EXPECT_EQ (alerts[0].icon, juce::MessageBoxIconType::WarningIcon);
     EXPECT_EQ (alerts[0].title, GetParam() == 1 ? juce::String ("Tip") : juce::String::fromUTF8 ("提示"));
-    EXPECT_EQ (alerts[0].text, GetParam() == 1 ? juce::String ("Failed to retrieve online sound effects list!")
-                                               : juce::String::fromUTF8 ("获取网络音效列表失败!"));
+    EXPECT_EQ (alerts[0].text,
+               GetParam() == 1 ? juce::String ("Failed to retrieve online sound effects list!")
+                               : juce::String::fromUTF8 ("获取网络音效列表失败!"));
     EXPECT_EQ (page().preset_box().getNumItems(), 1);
     EXPECT_EQ (PresetFilePath().loadFileAsString(), fileBefore);
     EXPECT_TRUE (page().refresh_btn().isEnabled());
@@ -365,8 +371,8 @@ TEST_P (PresetPageLanguageTest, FailureAlertAndBusyTipTexts)
     ASSERT_EQ (alerts.size(), 2u);
     EXPECT_EQ (alerts[1].icon, juce::MessageBoxIconType::InfoIcon);
     EXPECT_EQ (alerts[1].title, GetParam() == 1 ? juce::String ("Tip") : juce::String::fromUTF8 ("提示"));
-    EXPECT_EQ (alerts[1].text, GetParam() == 1 ? juce::String ("Downloading sound effects,^_^ ")
-                                               : juce::String::fromUTF8 ("正在下载音效,^_^ "));
+    EXPECT_EQ (alerts[1].text,
+               GetParam() == 1 ? juce::String ("Downloading sound effects,^_^ ") : juce::String::fromUTF8 ("正在下载音效,^_^ "));
 
     // Destroying the page while the server holds the request returns promptly, the
     // thread stopped by itself.

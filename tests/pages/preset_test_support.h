@@ -16,12 +16,75 @@ using PresetItems = std::vector<std::pair<std::string, std::string>>;
 // In range for every parameter, with negative, zero, minimum and maximum values.
 inline const std::vector<int> kFullValues = {
     // microphone block
-    -5, 100, 1, 4, 12800, -150, 20000, 0, 5, 1, 150, 20, 1, 6, 707, -3, 1000,
+    -5,
+    100,
+    1,
+    4,
+    12800,
+    -150,
+    20000,
+    0,
+    5,
+    1,
+    150,
+    20,
+    1,
+    6,
+    707,
+    -3,
+    1000,
     // reverb block
-    1, 0, 200, 100, 50, 30, 40, 60, 70, 80, 90, 10, 20, 30, 255, -48, 4, 100, 20000, 20, 1000, -150, 1, 2000, 150,
-    12800, 3000, 0, 707,
+    1,
+    0,
+    200,
+    100,
+    50,
+    30,
+    40,
+    60,
+    70,
+    80,
+    90,
+    10,
+    20,
+    30,
+    255,
+    -48,
+    4,
+    100,
+    20000,
+    20,
+    1000,
+    -150,
+    1,
+    2000,
+    150,
+    12800,
+    3000,
+    0,
+    707,
     // echo block
-    0, 1, 250, 255, 100, 0, 128, 50, 60, 70, 19000, 25, 500, -1, 100, 5000, 2, 200, 8000, -150, 12800
+    0,
+    1,
+    250,
+    255,
+    100,
+    0,
+    128,
+    50,
+    60,
+    70,
+    19000,
+    25,
+    500,
+    -1,
+    100,
+    5000,
+    2,
+    200,
+    8000,
+    -150,
+    12800
 };
 
 inline std::string PositionKey (int index) { return "para" + std::to_string (index + 1); }
@@ -40,9 +103,7 @@ inline std::string EscapeForTest (const std::string& s)
 {
     std::string out;
     for (char c : s)
-        out += c == '&' ? std::string ("&amp;") : c == '<' ? std::string ("&lt;")
-                                              : c == '"'   ? std::string ("&quot;")
-                                                           : std::string (1, c);
+        out += c == '&' ? std::string ("&amp;") : c == '<' ? std::string ("&lt;") : c == '"' ? std::string ("&quot;") : std::string (1, c);
     return out;
 }
 

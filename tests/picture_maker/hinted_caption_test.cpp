@@ -19,10 +19,7 @@ protected:
 
 const juce::Colour ink { 0xffdce1e8 };
 
-juce::Image Blank (juce::Image::PixelFormat format = juce::Image::ARGB)
-{
-    return juce::Image (format, 200, 40, true);
-}
+juce::Image Blank (juce::Image::PixelFormat format = juce::Image::ARGB) { return juce::Image (format, 200, 40, true); }
 
 /** The caption as the pictures used to get it: JUCE's own unhinted outlines. */
 juce::Image DrawnByJuce (const juce::String& text, float height, juce::Rectangle<float> area, juce::Justification just)
@@ -44,8 +41,8 @@ juce::Image DrawnByJuce (const juce::String& text, float height, juce::Rectangle
     return image;
 }
 
-juce::Image DrawnHinted (const juce::String& text, float height, juce::Rectangle<float> area,
-                         juce::Justification just, juce::Image::PixelFormat format = juce::Image::ARGB)
+juce::Image DrawnHinted (const juce::String& text, float height, juce::Rectangle<float> area, juce::Justification just,
+                         juce::Image::PixelFormat format = juce::Image::ARGB)
 {
     auto image = Blank (format);
     juce::Graphics g (image);
@@ -94,8 +91,11 @@ TEST_F (HintedCaption, SmallCaptionsHaveSolidStems)
         const char* text;
         float x;
     };
-    for (const auto& c : { Case { "lllHHH", 10.0f }, Case { "lllHHH", 10.5f }, Case { "lllHHH", 10.3f },
-                           Case { "\xe4\xb8\xad\xe5\x9b\xbd\xe5\xb7\xa5", 10.0f }, Case { "\xe4\xb8\xad\xe5\x9b\xbd\xe5\xb7\xa5", 10.5f } })
+    for (const auto& c : { Case { "lllHHH", 10.0f },
+                           Case { "lllHHH", 10.5f },
+                           Case { "lllHHH", 10.3f },
+                           Case { "\xe4\xb8\xad\xe5\x9b\xbd\xe5\xb7\xa5", 10.0f },
+                           Case { "\xe4\xb8\xad\xe5\x9b\xbd\xe5\xb7\xa5", 10.5f } })
     {
         const auto text = style::utf8 (c.text);
         const juce::Rectangle<float> area (c.x, 5.0f, 150.0f, 20.0f);
@@ -114,8 +114,16 @@ TEST_F (HintedCaption, KeepsThePlacementOfEachAlignment)
 {
     using J = juce::Justification;
     const juce::Rectangle<float> area (20.0f, 4.0f, 160.0f, 32.0f);
-    for (const auto& text : { style::utf8 ("Wireless On"), style::utf8 ("\xe6\x97\xa0\xe7\xba\xbf\xe5\xb7\xb2\xe8\xbf\x9e"), style::utf8 ("USB \xe9\xba\xa6\xe5\x85\x8b\xe9\xa3\x8e 2") })
-        for (const juce::Justification just : std::initializer_list<juce::Justification> { J::centred, J::centredLeft, J::centredRight, J::topLeft, J::bottomRight, J::centredTop, J::centredBottom })
+    for (const auto& text : { style::utf8 ("Wireless On"),
+                              style::utf8 ("\xe6\x97\xa0\xe7\xba\xbf\xe5\xb7\xb2\xe8\xbf\x9e"),
+                              style::utf8 ("USB \xe9\xba\xa6\xe5\x85\x8b\xe9\xa3\x8e 2") })
+        for (const juce::Justification just : std::initializer_list<juce::Justification> { J::centred,
+                                                                                           J::centredLeft,
+                                                                                           J::centredRight,
+                                                                                           J::topLeft,
+                                                                                           J::bottomRight,
+                                                                                           J::centredTop,
+                                                                                           J::centredBottom })
         {
             const auto hinted = InkBounds (DrawnHinted (text, 12.0f, area, just)).toFloat();
             const auto unhinted = InkBounds (DrawnByJuce (text, 12.0f, area, just)).toFloat();
@@ -152,7 +160,8 @@ TEST_F (HintedCaption, InkTakesTheCaptionColour)
     for (const char* text : { "Hl", "\xe4\xb8\xad" })
     {
         const auto clear = DrawnHinted (style::utf8 (text), 12.0f, { 0.0f, 0.0f, 200.0f, 40.0f }, juce::Justification::centred);
-        const auto opaque = DrawnHinted (style::utf8 (text), 12.0f, { 0.0f, 0.0f, 200.0f, 40.0f }, juce::Justification::centred, juce::Image::RGB);
+        const auto opaque =
+            DrawnHinted (style::utf8 (text), 12.0f, { 0.0f, 0.0f, 200.0f, 40.0f }, juce::Justification::centred, juce::Image::RGB);
         juce::Colour darkest, brightest;
         for (int y = 0; y < clear.getHeight(); ++y)
             for (int x = 0; x < clear.getWidth(); ++x)

@@ -12,8 +12,7 @@ int main (int argc, char* argv[])
     if (argc == 3 && juce::String (argv[1]) == "--bitrate")
     {
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (
-            wav.createReaderFor (juce::File (argv[2]).createInputStream().release(), true));
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (juce::File (argv[2]).createInputStream().release(), true));
 
         if (reader == nullptr)
             return 1;

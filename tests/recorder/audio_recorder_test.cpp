@@ -37,8 +37,7 @@ protected:
                 for (int i = 0; i < frames; ++i)
                     in[(size_t) c][(size_t) i] = Sample (c, fed + i);
 
-            recorder.audioDeviceIOCallbackWithContext (numInputs > 0 ? inPtrs.data() : nullptr, numInputs, outPtrs,
-                                                       2, frames, {});
+            recorder.audioDeviceIOCallbackWithContext (numInputs > 0 ? inPtrs.data() : nullptr, numInputs, outPtrs, 2, frames, {});
             fed += frames;
         }
     }
@@ -96,8 +95,7 @@ TEST_F (RecorderFixture, FilesHoldExactlyTheUnpausedFramesWithIdenticalSamples)
         for (juce::int64 i = 0; i < expected; ++i)
         {
             const auto source = i < pauseStart ? i : i + (pauseEnd - pauseStart);
-            ASSERT_EQ (w.samples[(size_t) c][(size_t) i], ExpectedInt16 (Sample (c, source)))
-                << "channel " << c << " frame " << i;
+            ASSERT_EQ (w.samples[(size_t) c][(size_t) i], ExpectedInt16 (Sample (c, source))) << "channel " << c << " frame " << i;
         }
 
     EXPECT_EQ (recorder.getDroppedFramesWav(), 0);
@@ -152,7 +150,9 @@ TEST_F (RecorderFixture, OutputsAreClearedWhetherIdleRecordingOrPaused)
         std::fill (out0.begin(), out0.end(), 0.7f);
         std::fill (out1.begin(), out1.end(), -0.7f);
         recorder.audioDeviceIOCallbackWithContext (ins, 2, outs, 3, blockSize, {});
-        const auto silent = [] (const std::vector<float>& v) { return std::all_of (v.begin(), v.end(), [] (float s) { return s == 0.0f; }); };
+        const auto silent = [] (const std::vector<float>& v) {
+            return std::all_of (v.begin(), v.end(), [] (float s) { return s == 0.0f; });
+        };
         return silent (out0) && silent (out1);
     };
 
@@ -178,8 +178,7 @@ TEST_F (RecorderFixture, WithoutARunningDeviceNoTakeOpensAndNothingIsTouched)
     EXPECT_FALSE (recorder.isWriting());
     EXPECT_EQ (wav.loadFileAsString(), "previous");
     EXPECT_FALSE (flac.exists());
-    EXPECT_EQ (log.getLines(),
-               juce::StringArray ("=== AudioRecorder::startRecording file_wav=" + wav.getFullPathName()));
+    EXPECT_EQ (log.getLines(), juce::StringArray ("=== AudioRecorder::startRecording file_wav=" + wav.getFullPathName()));
 
     recorder.stop();
     recorder.stop();
@@ -204,8 +203,7 @@ TEST_F (RecorderFixture, ChannelCountTable)
         int sourceOfRight;
     };
 
-    for (const auto row : { Row { 0, 0, -1 }, Row { 1, 4 * blockSize, 0 }, Row { 2, 4 * blockSize, 1 },
-                            Row { 3, 4 * blockSize, 1 } })
+    for (const auto row : { Row { 0, 0, -1 }, Row { 1, 4 * blockSize, 0 }, Row { 2, 4 * blockSize, 1 }, Row { 3, 4 * blockSize, 1 } })
     {
         SCOPED_TRACE ("inputs " + std::to_string (row.inputs));
         fed = 0;
@@ -304,11 +302,10 @@ TEST_F (RecorderFixture, AFileThatCannotBeOpenedOpensNoTake)
 TEST_F (RecorderFixture, CallbacksRaceWithPauseAndStop)
 {
     std::atomic<bool> running { true };
-    std::thread audio (
-        [&] {
-            while (running)
-                feed (1);
-        });
+    std::thread audio ([&] {
+        while (running)
+            feed (1);
+    });
 
     for (int i = 0; i < 20; ++i)
     {

@@ -90,8 +90,8 @@ TEST_F (JackRecording, RecordsTheMetronomeIntoBothFiles)
     EXPECT_GT (peak, 3000) << "the metronome's clicks are in the take";
     // One port only: the single input fills both channels.
     EXPECT_EQ (w.samples[0], w.samples[1]);
-    std::cout << "dropped frames: " << recorder.getDroppedFramesWav() << " (wav) / " << recorder.getDroppedFramesFlac()
-              << " (flac) in " << seconds << " s" << std::endl;
+    std::cout << "dropped frames: " << recorder.getDroppedFramesWav() << " (wav) / " << recorder.getDroppedFramesFlac() << " (flac) in "
+              << seconds << " s" << std::endl;
     EXPECT_EQ (recorder.getDroppedFramesWav(), 0);
     EXPECT_EQ (recorder.getDroppedFramesFlac(), 0);
 }

@@ -50,8 +50,10 @@ protected:
     {
         page = std::make_unique<record_panel> (822, 238);
         auto& p = rec();
-        p.showAlert = [this] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
-                              const juce::String& button) { alerts.push_back ({ icon, title, message, button }); };
+        p.showAlert =
+            [this] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message, const juce::String& button) {
+                alerts.push_back ({ icon, title, message, button });
+            };
         p.clock = [this] { return now; };
         p.chooseSaveFile = [this] { return chosenSavePath; };
     }

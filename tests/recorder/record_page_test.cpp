@@ -20,8 +20,8 @@ struct ButtonsSeen
 
 std::ostream& operator<< (std::ostream& os, const ButtonsSeen& b)
 {
-    return os << "rec " << b.recordEnabled << " pause " << b.pauseEnabled << " play " << b.playEnabled << " save "
-              << b.saveEnabled << " " << b.recordFolder << " " << b.pauseFolder;
+    return os << "rec " << b.recordEnabled << " pause " << b.pauseEnabled << " play " << b.playEnabled << " save " << b.saveEnabled << " "
+              << b.recordFolder << " " << b.pauseFolder;
 }
 
 class RecordPage : public Fixture
@@ -147,8 +147,9 @@ TEST_F (RecordPage, MicrophonePermissionBranches)
         {
             EXPECT_EQ (alerts[0].icon, juce::MessageBoxIconType::WarningIcon);
             EXPECT_EQ (alerts[0].title, "Microphone Permission Denied");
-            EXPECT_EQ (alerts[0].message, "Recording requires microphone access. Please enable it in System Settings > "
-                                          "Privacy & Security > Microphone,Then restart the app");
+            EXPECT_EQ (alerts[0].message,
+                       "Recording requires microphone access. Please enable it in System Settings > "
+                       "Privacy & Security > Microphone,Then restart the app");
             EXPECT_EQ (alerts[0].button, "Go to Settings");
         }
 
@@ -177,8 +178,9 @@ TEST_F (RecordPage, ADeviceWithoutInputFailsTheCheckAndKeepsThePreviousTake)
         ASSERT_EQ (alerts.size(), 1u);
         EXPECT_EQ (alerts[0].icon, juce::MessageBoxIconType::InfoIcon);
         EXPECT_EQ (alerts[0].title, language == 1 ? juce::String ("Tip") : juce::String::fromUTF8 ("提示"));
-        EXPECT_EQ (alerts[0].message, language == 1 ? juce::String ("Failed to open audio device for recording module!")
-                                                    : juce::String::fromUTF8 ("录音模块打开声音设备失败!"));
+        EXPECT_EQ (alerts[0].message,
+                   language == 1 ? juce::String ("Failed to open audio device for recording module!")
+                                 : juce::String::fromUTF8 ("录音模块打开声音设备失败!"));
         EXPECT_EQ (deviceOpens - opensBefore, 2); // reopened for the check, and once more after it
         EXPECT_FALSE (rec().record_btn().getToggleState());
         EXPECT_EQ (rec().get_recording_state(), 0);

@@ -49,8 +49,7 @@ void RecordingCallback (benchmark::State& state)
     {
         const auto start = juce::Time::getHighResolutionTicks();
         t_counting = true;
-        recorder.audioDeviceIOCallbackWithContext (in.getArrayOfReadPointers(), 2, out.getArrayOfWritePointers(), 2,
-                                                   blockFrames, {});
+        recorder.audioDeviceIOCallbackWithContext (in.getArrayOfReadPointers(), 2, out.getArrayOfWritePointers(), 2, blockFrames, {});
         t_counting = false;
         const auto seconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
         state.SetIterationTime (seconds);

@@ -71,8 +71,7 @@ class TempFolder
 {
 public:
     TempFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("recorder-test-" + juce::Uuid().toString()))
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("recorder-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }

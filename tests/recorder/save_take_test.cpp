@@ -31,10 +31,15 @@ juce::StringPairArray Probe (const juce::File& file)
     juce::ChildProcess probe;
     juce::StringPairArray fields;
 
-    if (! probe.start (juce::StringArray { "ffprobe", "-v", "error", "-show_entries",
+    if (! probe.start (juce::StringArray { "ffprobe",
+                                           "-v",
+                                           "error",
+                                           "-show_entries",
                                            "stream=codec_name,profile,sample_rate,channels,duration_ts:format=format_name:"
                                            "format_tags=major_brand",
-                                           "-of", "default=nw=1", file.getFullPathName() }))
+                                           "-of",
+                                           "default=nw=1",
+                                           file.getFullPathName() }))
         return fields;
 
     for (const auto& line : juce::StringArray::fromLines (probe.readAllProcessOutput()))
@@ -50,8 +55,8 @@ std::vector<float> DecodeWithFfmpeg (const juce::File& file, const juce::File& s
     juce::ChildProcess ffmpeg;
     std::vector<float> samples;
 
-    if (! ffmpeg.start (juce::StringArray { "ffmpeg", "-v", "error", "-y", "-i", file.getFullPathName(), "-f", "f32le",
-                                            scratch.getFullPathName() }))
+    if (! ffmpeg.start (
+            juce::StringArray { "ffmpeg", "-v", "error", "-y", "-i", file.getFullPathName(), "-f", "f32le", scratch.getFullPathName() }))
         return samples;
 
     ffmpeg.waitForProcessToFinish (30000);
@@ -192,31 +197,36 @@ TEST_F (SaveFixture, FailuresLeaveNoDestinationNorTemporaryFile)
               temp ("empty.wav").create();
               return temp ("empty.wav");
           },
-          "out/x.aac", "encodeToMp3: input file missing or empty!" },
+          "out/x.aac",
+          "encodeToMp3: input file missing or empty!" },
         { "garbage wav",
           [&] {
               temp ("garbage.wav").replaceWithText ("not audio at all, just some text");
               return temp ("garbage.wav");
           },
-          "out/x.aac", "encodeToMp3: FAILED to open source file: err=-1" },
+          "out/x.aac",
+          "encodeToMp3: FAILED to open source file: err=-1" },
         { "unsupported rate",
           [&] {
               WriteSineWav (temp ("fast.wav"), 192000.0, 2, 4096);
               return temp ("fast.wav");
           },
-          "out/x.aac", "encodeToMp3: AudioFormatGetProperty failed: err=-22" },
+          "out/x.aac",
+          "encodeToMp3: AudioFormatGetProperty failed: err=-22" },
         { "header-only wav",
           [&] {
               WriteSineWav (temp ("header.wav"), 48000.0, 2, 0);
               return temp ("header.wav");
           },
-          "out/x.aac", "encodeToMp3: encode() returning -1 (encode error)" },
+          "out/x.aac",
+          "encodeToMp3: encode() returning -1 (encode error)" },
         { "unwritable destination",
           [&] {
               WriteSineWav (temp ("ok.wav"), 48000.0, 2, 4096);
               return temp ("ok.wav");
           },
-          "blocked/x.aac", "encodeToMp3: FAILED to create output file: err=-20" },
+          "blocked/x.aac",
+          "encodeToMp3: FAILED to create output file: err=-20" },
     };
 
     temp ("out").createDirectory();
@@ -302,12 +312,9 @@ TEST_F (SaveFixture, EachEncoderStageFailureIsLoggedAndCleanedUp)
         EXPECT_EQ (folderListing (temp ("out")), juce::StringArray ("kept.aac"));
     }
 
-    const juce::StringArray successLines { "encodeToMp3: source file opened OK",
-                                           "encodeToMp3: source format sr=48000 ch=2 bps=16",
-                                           "encodeToMp3: AAC format sr=48000 ch=2",
-                                           "encodeToMp3: output file created OK",
-                                           "encodeToMp3: source client format set OK",
-                                           "encodeToMp3: dest client format set OK",
+    const juce::StringArray successLines { "encodeToMp3: source file opened OK",         "encodeToMp3: source format sr=48000 ch=2 bps=16",
+                                           "encodeToMp3: AAC format sr=48000 ch=2",      "encodeToMp3: output file created OK",
+                                           "encodeToMp3: source client format set OK",   "encodeToMp3: dest client format set OK",
                                            "encodeToMp3: encode() returning 0 (success)" };
     const auto before = log.getLines().size();
     encodeToMp3 encoder ([&] { return std::make_unique<ScriptedEncoder> (ScriptedEncoder::none); });
@@ -344,8 +351,7 @@ TEST_F (SaveFixture, SavingDeletesNothingThatExistedBefore)
     EXPECT_EQ (encodersMade, 0);
 
     // A completed name that is free converts.
-    EXPECT_EQ (SaveTake (temp ("fresh").getFullPathName(), files, platform::CreateFfmpegAacEncoder),
-               SaveOutcome::saved);
+    EXPECT_EQ (SaveTake (temp ("fresh").getFullPathName(), files, platform::CreateFfmpegAacEncoder), SaveOutcome::saved);
     EXPECT_EQ (Probe (temp ("fresh.aac"))["codec_name"], "aac");
 }
 
@@ -354,8 +360,7 @@ TEST_F (SaveFixture, AnEmptyTakeFailsWithTheAacAlert)
     const auto files = take();
     files.wavFolder.createDirectory();
     WriteSineWav (files.wav, 48000.0, 2, 0);
-    EXPECT_EQ (SaveTake (temp ("empty.aac").getFullPathName(), files, platform::CreateFfmpegAacEncoder),
-               SaveOutcome::aacFailedNamed);
+    EXPECT_EQ (SaveTake (temp ("empty.aac").getFullPathName(), files, platform::CreateFfmpegAacEncoder), SaveOutcome::aacFailedNamed);
     EXPECT_FALSE (temp ("empty.aac").exists());
 }
 
@@ -407,10 +412,16 @@ TEST (SaveAlerts, OutcomeByLanguage)
         { SaveOutcome::saved, 1, Icon::InfoIcon, "Tip", "Save succeeded!" },
         { SaveOutcome::saved, 0, Icon::InfoIcon, text ("消息"), text ("保存成功!") },
         { SaveOutcome::aacFailedNamed, 1, Icon::WarningIcon, "Error", aacEnglish },
-        { SaveOutcome::aacFailedNamed, 0, Icon::WarningIcon, text ("错误"),
+        { SaveOutcome::aacFailedNamed,
+          0,
+          Icon::WarningIcon,
+          text ("错误"),
           text ("保存aac文件失败，您的系统可能存在系统文件缺失。您可以选择保存为Flac格式（文件名加上.flac后缀") },
         { SaveOutcome::aacFailedAppended, 1, Icon::WarningIcon, "Error", aacEnglish },
-        { SaveOutcome::aacFailedAppended, 0, Icon::WarningIcon, text ("错误"),
+        { SaveOutcome::aacFailedAppended,
+          0,
+          Icon::WarningIcon,
+          text ("错误"),
           text ("保存aac文件失败，您的系统可能存在系统文件缺失。您可以选择保存为Flac格式(文件名加上.flac后缀)") },
         { SaveOutcome::flacCopyFailed, 1, Icon::WarningIcon, "Tip", "Save failed!" },
         { SaveOutcome::flacCopyFailed, 0, Icon::WarningIcon, text ("消息"), text ("保存失败!") },

@@ -27,8 +27,7 @@ TEST (TakeBaseName, MonthFromZeroThenDayHourMinuteSecondUnpadded)
     };
 
     for (const auto& row : rows)
-        EXPECT_EQ (TakeBaseName (juce::Time (row.year, row.month, row.day, row.hours, row.minutes, row.seconds, 0, true)),
-                   row.name);
+        EXPECT_EQ (TakeBaseName (juce::Time (row.year, row.month, row.day, row.hours, row.minutes, row.seconds, 0, true)), row.name);
 }
 
 class WavFolderFixture : public ::testing::Test

@@ -45,8 +45,7 @@ protected:
     {
         file.deleteFile();
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (file.createOutputStream().release(), 48000.0, 2, 16, {}, 0));
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (file.createOutputStream().release(), 48000.0, 2, 16, {}, 0));
         juce::AudioBuffer<float> buffer (2, frames);
         buffer.clear();
         writer->writeFromAudioSampleBuffer (buffer, 0, frames);
@@ -89,9 +88,21 @@ TEST_F (TakeViewFixture, AnEmptyOrMissingTakeShowsTheTextAndIgnoresClicks)
     // A click with no range neither crashes nor moves playback.
     const auto image = view.createComponentSnapshot (view.getLocalBounds());
     juce::ignoreUnused (image);
-    view.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 300.0f, 60.0f }, {}, 0.0f,
-                                      0.0f, 0.0f, 0.0f, 0.0f, &view, &view, juce::Time(), { 300.0f, 60.0f },
-                                      juce::Time(), 1, false));
+    view.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
+                                      { 300.0f, 60.0f },
+                                      {},
+                                      0.0f,
+                                      0.0f,
+                                      0.0f,
+                                      0.0f,
+                                      0.0f,
+                                      &view,
+                                      &view,
+                                      juce::Time(),
+                                      { 300.0f, 60.0f },
+                                      juce::Time(),
+                                      1,
+                                      false));
     EXPECT_DOUBLE_EQ (transport.getCurrentPosition(), 0.0);
     EXPECT_EQ (DemoThumbnailComp::emptyText(), juce::String::fromUTF8 ("这里显示录音波形"));
 }

@@ -21,10 +21,7 @@ private:
 };
 } // namespace
 
-std::unique_ptr<juce::Component> CreateMainPanelContent()
-{
-    return std::make_unique<PlaceholderContent>();
-}
+std::unique_ptr<juce::Component> CreateMainPanelContent() { return std::make_unique<PlaceholderContent>(); }
 
 void StartGlobalHotKeys() {}
 void StopGlobalHotKeys() {}

@@ -5,15 +5,9 @@
 
 namespace
 {
-std::string contentOf (const juce::File& file)
-{
-    return file.loadFileAsString().toStdString();
-}
+std::string contentOf (const juce::File& file) { return file.loadFileAsString().toStdString(); }
 
-int hiddenFilesIn (const juce::File& folder)
-{
-    return folder.findChildFiles (juce::File::findFiles, false, ".*").size();
-}
+int hiddenFilesIn (const juce::File& folder) { return folder.findChildFiles (juce::File::findFiles, false, ".*").size(); }
 
 TEST (ReplaceFileContent, ReplacesWholeAndKeepsPermissions)
 {
@@ -26,8 +20,7 @@ TEST (ReplaceFileContent, ReplacesWholeAndKeepsPermissions)
 
     EXPECT_EQ (contentOf (file), "new");
     struct stat info
-    {
-    };
+    {};
     ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 07777, 0640u);
     EXPECT_EQ (hiddenFilesIn (temp.folder), 0);
@@ -63,7 +56,9 @@ TEST (ReplaceFileContent, AFailureSaysWhyAndLeavesNothingBehind)
     EXPECT_TRUE (folderInTheWay.isDirectory());
     EXPECT_EQ (hiddenFilesIn (temp.folder), 0);
 
-    EXPECT_TRUE (platform::ReplaceFileContent (temp.file ("missing/set.ini"), "x", 1).getErrorMessage().startsWith ("cannot create a temporary file: "));
+    EXPECT_TRUE (platform::ReplaceFileContent (temp.file ("missing/set.ini"), "x", 1)
+                     .getErrorMessage()
+                     .startsWith ("cannot create a temporary file: "));
 }
 
 TEST (ReplaceFileContent, StaleTemporaryFilesOfOneTargetOnly)

@@ -56,7 +56,8 @@ class FakeDeviceType : public juce::AudioIODeviceType
 {
 public:
     FakeDeviceType (juce::StringArray namesToUse, DeviceLog& logToUse)
-        : AudioIODeviceType ("Fake"), names (std::move (namesToUse)), log (logToUse) {}
+        : AudioIODeviceType ("Fake"), names (std::move (namesToUse)), log (logToUse)
+    {}
 
     void scanForDevices() override {}
     juce::StringArray getDeviceNames (bool) const override { return names; }
@@ -83,10 +84,7 @@ class FakeManager : public juce::AudioDeviceManager
 public:
     FakeManager (juce::StringArray namesToUse, DeviceLog& logToUse) : names (std::move (namesToUse)), log (logToUse) {}
 
-    void createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types) override
-    {
-        types.add (new FakeDeviceType (names, log));
-    }
+    void createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types) override { types.add (new FakeDeviceType (names, log)); }
 
 private:
     juce::StringArray names;
@@ -149,7 +147,10 @@ TEST_F (AudioEnvironmentTest, FilterTakesEffectOnlyAtTheNextReopen)
 TEST_F (AudioEnvironmentTest, CloseAndReopenBeforeFirstUseCreateNothing)
 {
     int created = 0;
-    SetAudioDeviceManagerFactoryForTesting ([&] { ++created; return std::make_unique<FakeManager> (juce::StringArray { "A" }, log); });
+    SetAudioDeviceManagerFactoryForTesting ([&] {
+        ++created;
+        return std::make_unique<FakeManager> (juce::StringArray { "A" }, log);
+    });
 
     CloseAudioDevice();
     ReopenAudioDevice();

@@ -109,7 +109,10 @@ TEST_P (FirstRunRestore, RestoresOnlyWhatIsMissing)
     EXPECT_EQ (data.getChildFile ("sound/qdcn/mine.mp3").loadFileAsString(), "user-sound");
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, FirstRunRestore, ::testing::Values (RestoreCase { "setting/set.ini", "copy file2", "setting/set.ini" }, RestoreCase { "setting/hotkey_en.xml", "copy file3", "setting/hotkey_en.xml" }, RestoreCase { "sound/qden", "copy dir en", "sound/qden/laugh.mp3" }),
+INSTANTIATE_TEST_SUITE_P (Cases, FirstRunRestore,
+                          ::testing::Values (RestoreCase { "setting/set.ini", "copy file2", "setting/set.ini" },
+                                             RestoreCase { "setting/hotkey_en.xml", "copy file3", "setting/hotkey_en.xml" },
+                                             RestoreCase { "sound/qden", "copy dir en", "sound/qden/laugh.mp3" }),
                           RestoreName);
 
 TEST_F (FirstRunCopyTest, WholeSoundFolderRestoredWithoutALogLine)
@@ -128,8 +131,8 @@ TEST_F (FirstRunCopyTest, MissingSettingTemplatesAreReportedAndCopyNothing)
 
     const auto log = copyAndLog();
     EXPECT_EQ (log[2], juce::String::fromUTF8 ("模板ini目录是否存在：0"));
-    EXPECT_TRUE (log.contains ("copy failed: " + resources.getChildFile ("setting").getFullPathName()
-                               + " -> " + data.getChildFile ("setting").getFullPathName()));
+    EXPECT_TRUE (log.contains ("copy failed: " + resources.getChildFile ("setting").getFullPathName() + " -> "
+                               + data.getChildFile ("setting").getFullPathName()));
     EXPECT_FALSE (data.getChildFile ("setting/set.ini").exists());
     EXPECT_TRUE (data.getChildFile ("wav").isDirectory());
 }

@@ -17,10 +17,7 @@ struct TempFolder
     juce::File file (const char* name) const { return folder.getChildFile (name); }
 };
 
-void writeBytes (const juce::File& file, const std::string& bytes)
-{
-    ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
-}
+void writeBytes (const juce::File& file, const std::string& bytes) { ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size())); }
 
 std::string readBytes (const juce::File& file)
 {
@@ -66,8 +63,26 @@ const std::string utf16WithBom = [] {
     return bytes;
 }();
 
-INSTANTIATE_TEST_SUITE_P (Cases, IniReadTable, ::testing::Values (ReadCase { "MissingFile", "", "mode", nullptr }, ReadCase { "Plain", "[sset]\r\nmode=3\r\n", "mode", "3" }, ReadCase { "SpacesAroundEqualsAreNotAnEntry", "[sset]\r\nmode = 3\r\n", "mode", nullptr }, ReadCase { "LongerKeyEndingInTheKeyIsSkipped", "[sset]\r\nxmode=5\r\nmode=3\r\n", "mode", "3" }, ReadCase { "TrailingBlanksAndTabDropped", "[sset]\r\nmode=12 \t \r\n", "mode", "12" }, ReadCase { "LeadingSpacesKept", "[sset]\r\nmode=  12\r\n", "mode", "  12" }, ReadCase { "EmptyValueIsAbsent", "[sset]\r\nmode=\r\n", "mode", nullptr }, ReadCase { "OnlyTheFirstOfTwoSections", "[sset]\r\na=1\r\n[sset]\r\nmode=9\r\n", "mode", nullptr }, ReadCase { "KeyInALaterSectionIsAbsent", "[sset]\r\na=1\r\n[other]\r\nmode=4\r\n", "mode", nullptr }, ReadCase { "EntryOnTheHeaderLine", "[sset]mode=7\r\n", "mode", "7" }, ReadCase { "Utf8ByteOrderMark", "\xEF\xBB\xBF[sset]\r\nmode=5\r\n", "mode", "5" }, ReadCase { "Utf16WithByteOrderMark", utf16WithBom, "mode", "5" }, ReadCase { "KeyCaseCounts", "[sset]\r\nMODE=5\r\n", "mode", nullptr }, ReadCase { "LineFeedsOnly", "[sset]\nmode=6\nb=1\n", "mode", "6" }, ReadCase { "EntryNotAtLineStart", "[sset]\r\n;mode=5\r\n", "mode", nullptr }, ReadCase { "HeaderFoundInsideAValue", "x=[sset]\r\nmode=2\r\n", "mode", "2" }, ReadCase { "NoFinalLineEnd", "[sset]\r\nmode=8", "mode", "8" }, ReadCase { "NonUtf8BytesElsewhere", "; \xC4\xE3\r\n[sset]\r\nmode=4\r\n", "mode", "4" }),
-                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    Cases, IniReadTable,
+    ::testing::Values (ReadCase { "MissingFile", "", "mode", nullptr }, ReadCase { "Plain", "[sset]\r\nmode=3\r\n", "mode", "3" },
+                       ReadCase { "SpacesAroundEqualsAreNotAnEntry", "[sset]\r\nmode = 3\r\n", "mode", nullptr },
+                       ReadCase { "LongerKeyEndingInTheKeyIsSkipped", "[sset]\r\nxmode=5\r\nmode=3\r\n", "mode", "3" },
+                       ReadCase { "TrailingBlanksAndTabDropped", "[sset]\r\nmode=12 \t \r\n", "mode", "12" },
+                       ReadCase { "LeadingSpacesKept", "[sset]\r\nmode=  12\r\n", "mode", "  12" },
+                       ReadCase { "EmptyValueIsAbsent", "[sset]\r\nmode=\r\n", "mode", nullptr },
+                       ReadCase { "OnlyTheFirstOfTwoSections", "[sset]\r\na=1\r\n[sset]\r\nmode=9\r\n", "mode", nullptr },
+                       ReadCase { "KeyInALaterSectionIsAbsent", "[sset]\r\na=1\r\n[other]\r\nmode=4\r\n", "mode", nullptr },
+                       ReadCase { "EntryOnTheHeaderLine", "[sset]mode=7\r\n", "mode", "7" },
+                       ReadCase { "Utf8ByteOrderMark", "\xEF\xBB\xBF[sset]\r\nmode=5\r\n", "mode", "5" },
+                       ReadCase { "Utf16WithByteOrderMark", utf16WithBom, "mode", "5" },
+                       ReadCase { "KeyCaseCounts", "[sset]\r\nMODE=5\r\n", "mode", nullptr },
+                       ReadCase { "LineFeedsOnly", "[sset]\nmode=6\nb=1\n", "mode", "6" },
+                       ReadCase { "EntryNotAtLineStart", "[sset]\r\n;mode=5\r\n", "mode", nullptr },
+                       ReadCase { "HeaderFoundInsideAValue", "x=[sset]\r\nmode=2\r\n", "mode", "2" },
+                       ReadCase { "NoFinalLineEnd", "[sset]\r\nmode=8", "mode", "8" },
+                       ReadCase { "NonUtf8BytesElsewhere", "; \xC4\xE3\r\n[sset]\r\nmode=4\r\n", "mode", "4" }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (IniReadInt, ConvertsLikeTheFrameworkDoes)
 {
@@ -113,12 +128,51 @@ TEST_P (IniWriteTable, WritesExactlyTheseBytes)
     EXPECT_EQ (readBytes (file), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, IniWriteTable, ::testing::Values (WriteCase { "NewFileAndFolder", "", "mode", "128", "[sset]\r\nmode=128\r\n" }, WriteCase { "InsertLeavesOneEmptyLine", "[sset]\r\nmode=128\r\n", "texiaoVol", "50", "[sset]\r\nmode=128\r\ntexiaoVol=50\r\n\r\n" }, WriteCase { "ReplaceKeepsTheRest", "[sset]\r\nmode=128\r\ntexiaoVol=50\r\n\r\n", "mode", "3", "[sset]\r\nmode=3\r\ntexiaoVol=50\r\n\r\n" }, WriteCase { "AppendSectionAfterTextWithoutLineEnd", "[a]\r\nx=1", "mode", "1", "[a]\r\nx=1\r\n[sset]\r\nmode=1\r\n" }, WriteCase { "LineFeedsBecomeCrLf", "[sset]\nmode=1\nb=2\n", "mode", "5", "[sset]\r\nmode=5\r\nb=2\r\n" }, WriteCase { "ByteOrderMarkDropped", "\xEF\xBB\xBF[sset]\r\nmode=1\r\n", "mode", "2", "[sset]\r\nmode=2\r\n" }, WriteCase { "LoneCrKept", "[x]\ra=1\r\n[sset]\r\nmode=1\r\n", "mode", "2", "[x]\ra=1\r\n[sset]\r\nmode=2\r\n" }, WriteCase { "NonUtf8BytesKept", "; \xC4\xE3\xBA\xC3\r\n[sset]\r\nmode=1\r\n", "mode", "2", "; \xC4\xE3\xBA\xC3\r\n[sset]\r\nmode=2\r\n" }, WriteCase { "InsertBeforeTheNextSection", "[sset]\r\nmode=1\r\n[pset]\r\nauto_debug=0\r\n", "texiaoVol", "50", "[sset]\r\nmode=1\r\ntexiaoVol=50\r\n\r\n[pset]\r\nauto_debug=0\r\n" }, WriteCase { "SpacedEntryStaysAndANewOneIsAdded", "[sset]\r\nmode = 3\r\n", "mode", "4", "[sset]\r\nmode = 3\r\nmode=4\r\n\r\n" }, WriteCase { "HeaderAtTheEndOfTheText", "[sset]", "mode", "1", "[sset]\r\nmode=1\r\n" }, WriteCase { "OnlyTheFirstOfTwoSections", "[sset]\r\na=1\r\n[sset]\r\nmode=9\r\n", "mode", "2", "[sset]\r\na=1\r\nmode=2\r\n\r\n[sset]\r\nmode=9\r\n" },
-                                                                   // Lines ending in a bare CR: the lines after the value are not the write's to drop.
-                                                                   WriteCase { "BareCrLinesAfterTheValueKept", "[sset]\rmode=1\r[pset]\rauto_debug=0\rother=xyz\r", "mode", "2", "[sset]\rmode=2\r[pset]\rauto_debug=0\rother=xyz\r" }, WriteCase { "TrailingBlanksBeforeCrLfDropped", "[sset]\r\nmode=1 \t\r\nb=2\r\n", "mode", "2", "[sset]\r\nmode=2\r\nb=2\r\n" },
-                                                                   // Without the UTF-8 mark these bytes would be taken for UTF-16 when read back.
-                                                                   WriteCase { "Utf16LookalikeKeepsItsUtf8Mark", "\xEF\xBB\xBF\xFF\xFE[sset]\r\nmode=1\r\n", "mode", "2", "\xEF\xBB\xBF\xFF\xFE[sset]\r\nmode=2\r\n" }),
-                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    Cases, IniWriteTable,
+    ::testing::Values (
+        WriteCase { "NewFileAndFolder", "", "mode", "128", "[sset]\r\nmode=128\r\n" },
+        WriteCase { "InsertLeavesOneEmptyLine", "[sset]\r\nmode=128\r\n", "texiaoVol", "50", "[sset]\r\nmode=128\r\ntexiaoVol=50\r\n\r\n" },
+        WriteCase { "ReplaceKeepsTheRest",
+                    "[sset]\r\nmode=128\r\ntexiaoVol=50\r\n\r\n",
+                    "mode",
+                    "3",
+                    "[sset]\r\nmode=3\r\ntexiaoVol=50\r\n\r\n" },
+        WriteCase { "AppendSectionAfterTextWithoutLineEnd", "[a]\r\nx=1", "mode", "1", "[a]\r\nx=1\r\n[sset]\r\nmode=1\r\n" },
+        WriteCase { "LineFeedsBecomeCrLf", "[sset]\nmode=1\nb=2\n", "mode", "5", "[sset]\r\nmode=5\r\nb=2\r\n" },
+        WriteCase { "ByteOrderMarkDropped", "\xEF\xBB\xBF[sset]\r\nmode=1\r\n", "mode", "2", "[sset]\r\nmode=2\r\n" },
+        WriteCase { "LoneCrKept", "[x]\ra=1\r\n[sset]\r\nmode=1\r\n", "mode", "2", "[x]\ra=1\r\n[sset]\r\nmode=2\r\n" },
+        WriteCase { "NonUtf8BytesKept",
+                    "; \xC4\xE3\xBA\xC3\r\n[sset]\r\nmode=1\r\n",
+                    "mode",
+                    "2",
+                    "; \xC4\xE3\xBA\xC3\r\n[sset]\r\nmode=2\r\n" },
+        WriteCase { "InsertBeforeTheNextSection",
+                    "[sset]\r\nmode=1\r\n[pset]\r\nauto_debug=0\r\n",
+                    "texiaoVol",
+                    "50",
+                    "[sset]\r\nmode=1\r\ntexiaoVol=50\r\n\r\n[pset]\r\nauto_debug=0\r\n" },
+        WriteCase { "SpacedEntryStaysAndANewOneIsAdded", "[sset]\r\nmode = 3\r\n", "mode", "4", "[sset]\r\nmode = 3\r\nmode=4\r\n\r\n" },
+        WriteCase { "HeaderAtTheEndOfTheText", "[sset]", "mode", "1", "[sset]\r\nmode=1\r\n" },
+        WriteCase { "OnlyTheFirstOfTwoSections",
+                    "[sset]\r\na=1\r\n[sset]\r\nmode=9\r\n",
+                    "mode",
+                    "2",
+                    "[sset]\r\na=1\r\nmode=2\r\n\r\n[sset]\r\nmode=9\r\n" },
+        // Lines ending in a bare CR: the lines after the value are not the write's to drop.
+        WriteCase { "BareCrLinesAfterTheValueKept",
+                    "[sset]\rmode=1\r[pset]\rauto_debug=0\rother=xyz\r",
+                    "mode",
+                    "2",
+                    "[sset]\rmode=2\r[pset]\rauto_debug=0\rother=xyz\r" },
+        WriteCase { "TrailingBlanksBeforeCrLfDropped", "[sset]\r\nmode=1 \t\r\nb=2\r\n", "mode", "2", "[sset]\r\nmode=2\r\nb=2\r\n" },
+        // Without the UTF-8 mark these bytes would be taken for UTF-16 when read back.
+        WriteCase { "Utf16LookalikeKeepsItsUtf8Mark",
+                    "\xEF\xBB\xBF\xFF\xFE[sset]\r\nmode=1\r\n",
+                    "mode",
+                    "2",
+                    "\xEF\xBB\xBF\xFF\xFE[sset]\r\nmode=2\r\n" }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (IniWriteFailure, SettingsFolderIsAFile)
 {

@@ -12,18 +12,8 @@ TEST (LanguageFlag, ChineseOnlyForCodesStartingWithZh)
         const char* code;
         int flag;
     } cases[] = {
-        { "zh", 0 },
-        { "ZH", 0 },
-        { "zh-Hans", 0 },
-        { "zh_CN", 0 },
-        { "Zh_TW", 0 },
-        { "en", 1 },
-        { "en_US", 1 },
-        { "ja", 1 },
-        { "", 1 },
-        { "C", 1 },
-        { "POSIX", 1 },
-        { "z", 1 },
+        { "zh", 0 },    { "ZH", 0 }, { "zh-Hans", 0 }, { "zh_CN", 0 }, { "Zh_TW", 0 }, { "en", 1 },
+        { "en_US", 1 }, { "ja", 1 }, { "", 1 },        { "C", 1 },     { "POSIX", 1 }, { "z", 1 },
     };
 
     for (const auto& c : cases)

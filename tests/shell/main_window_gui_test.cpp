@@ -106,9 +106,21 @@ TEST_F (MainWindowTest, TitleDoubleClickChangesNothing)
     auto window = makeWindow (&properties);
     const auto before = window->getBounds();
 
-    juce::MouseEvent doubleClick (juce::Desktop::getInstance().getMainMouseSource(), { 200.0f, 10.0f },
-                                  juce::ModifierKeys(), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, window.get(), window.get(),
-                                  juce::Time::getCurrentTime(), { 200.0f, 10.0f }, juce::Time::getCurrentTime(), 2, false);
+    juce::MouseEvent doubleClick (juce::Desktop::getInstance().getMainMouseSource(),
+                                  { 200.0f, 10.0f },
+                                  juce::ModifierKeys(),
+                                  0.0f,
+                                  0.0f,
+                                  0.0f,
+                                  0.0f,
+                                  0.0f,
+                                  window.get(),
+                                  window.get(),
+                                  juce::Time::getCurrentTime(),
+                                  { 200.0f, 10.0f },
+                                  juce::Time::getCurrentTime(),
+                                  2,
+                                  false);
     window->mouseDoubleClick (doubleClick);
 
     EXPECT_EQ (window->getBounds(), before);

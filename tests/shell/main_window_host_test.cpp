@@ -84,9 +84,8 @@ protected:
     /** What any of the skeleton's entry points could change. */
     juce::String observable()
     {
-        return window->getBounds().toString() + " wide=" + juce::String (GetWideWindow())
-               + " minimised=" + juce::String (window->isMinimised() ? 1 : 0)
-               + " plugins=" + juce::String (window->getKnownPluginList().getNumTypes())
+        return window->getBounds().toString() + " wide=" + juce::String (GetWideWindow()) + " minimised="
+               + juce::String (window->isMinimised() ? 1 : 0) + " plugins=" + juce::String (window->getKnownPluginList().getNumTypes())
                + " sort=" + juce::String (window->getPluginSortMethod()) + " quits=" + juce::String (app.quitRequests)
                + " settings=" + properties.getUserSettings()->getAllProperties().getAllKeys().joinIntoString (",")
                + " file=" + settingsFile().loadFileAsString();
@@ -137,7 +136,8 @@ TEST_F (WindowHostTest, MenusHoldEveryItemWithItsIdTickAndState)
         cn ("MENU 实用功能 | item | 701 | ticked=0 | enabled=1 | 显示运行状态..."),
     };
 
-    EXPECT_EQ (window->getMenuBarNames(), juce::StringArray (juce::String ("File"), juce::String ("Plugins"), juce::String ("Options"), cn ("实用功能")));
+    EXPECT_EQ (window->getMenuBarNames(),
+               juce::StringArray (juce::String ("File"), juce::String ("Plugins"), juce::String ("Options"), cn ("实用功能")));
     const auto lines = MenuLines (*window);
     EXPECT_EQ (lines.joinIntoString ("\n"), expected.joinIntoString ("\n"));
     EXPECT_EQ (window->getMenuForIndex (4, {}).getNumItems(), 0);

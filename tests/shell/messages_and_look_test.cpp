@@ -24,10 +24,7 @@ public:
     int foreign = 0;
 };
 
-void runMessageLoopBriefly()
-{
-    EXPECT_TRUE (DrainMessages());
-}
+void runMessageLoopBriefly() { EXPECT_TRUE (DrainMessages()); }
 
 TEST (MyMessage, DeliveredLaterInOrderAndOtherMessagesIgnored)
 {
@@ -109,10 +106,7 @@ TEST_F (TitleBarTest, PictureFollowsLanguageAndWidth)
     EXPECT_EQ (drawTitleAndSample(), juce::Colours::blue);
 }
 
-TEST_F (TitleBarTest, MissingPictureDrawsNothing)
-{
-    EXPECT_EQ (drawTitleAndSample().getAlpha(), 0);
-}
+TEST_F (TitleBarTest, MissingPictureDrawsNothing) { EXPECT_EQ (drawTitleAndSample().getAlpha(), 0); }
 
 TEST_F (TitleBarTest, WideSwitchButtonUsesTheTitlePictures)
 {

@@ -81,10 +81,7 @@ struct WindowCommandsTarget : juce::ApplicationCommandTarget
 {
     juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
     void getAllCommands (juce::Array<juce::CommandID>& ids) override { ids.addArray (host_menus::WindowCommands()); }
-    void getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info) override
-    {
-        host_menus::FillCommandInfo (id, info);
-    }
+    void getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info) override { host_menus::FillCommandInfo (id, info); }
     bool perform (const InvocationInfo&) override { return true; }
 };
 
@@ -135,8 +132,7 @@ struct SortCase
 void PrintTo (const SortCase& c, std::ostream* os) { *os << "stored " << c.stored; }
 
 class SortMethodTest : public HostMenusTest, public ::testing::WithParamInterface<SortCase>
-{
-};
+{};
 
 TEST_P (SortMethodTest, TicksTheMatchingItemAndNeverCastsAnOutOfRangeValue)
 {
@@ -159,18 +155,12 @@ TEST_P (SortMethodTest, TicksTheMatchingItemAndNeverCastsAnOutOfRangeValue)
 }
 
 using KPL = juce::KnownPluginList;
-INSTANTIATE_TEST_SUITE_P (StoredValues,
-                          SortMethodTest,
-                          ::testing::Values (SortCase { 0, 200, KPL::defaultOrder },
-                                             SortCase { 1, 201, KPL::sortAlphabetically },
-                                             SortCase { 2, 202, KPL::sortByCategory },
-                                             SortCase { 3, 203, KPL::sortByManufacturer },
-                                             SortCase { 4, 0, KPL::sortByFormat },
-                                             SortCase { 5, 204, KPL::sortByFileSystemLocation },
-                                             SortCase { 6, 0, KPL::sortByInfoUpdateTime },
-                                             SortCase { 7, 0, KPL::defaultOrder },
-                                             SortCase { -1, 0, KPL::defaultOrder },
-                                             SortCase { 1000000, 0, KPL::defaultOrder }),
+INSTANTIATE_TEST_SUITE_P (StoredValues, SortMethodTest,
+                          ::testing::Values (SortCase { 0, 200, KPL::defaultOrder }, SortCase { 1, 201, KPL::sortAlphabetically },
+                                             SortCase { 2, 202, KPL::sortByCategory }, SortCase { 3, 203, KPL::sortByManufacturer },
+                                             SortCase { 4, 0, KPL::sortByFormat }, SortCase { 5, 204, KPL::sortByFileSystemLocation },
+                                             SortCase { 6, 0, KPL::sortByInfoUpdateTime }, SortCase { 7, 0, KPL::defaultOrder },
+                                             SortCase { -1, 0, KPL::defaultOrder }, SortCase { 1000000, 0, KPL::defaultOrder }),
                           [] (const auto& testCase) {
                               const int v = testCase.param.stored;
                               return v < 0 ? "minus" + std::to_string (-v) : "value" + std::to_string (v);
@@ -211,7 +201,6 @@ TEST_F (HostMenusTest, CreatePluginListsTheInternalTypesThenTheKnownPluginsInThe
 TEST_F (HostMenusTest, AnIndexOutsideTheFourMenusGivesAnEmptyMenu)
 {
     for (int index : { -1, 4, 100 })
-        EXPECT_EQ (host_menus::MenuForIndex (index, menus.commands, { menus.internalTypes, menus.known, 3 }).getNumItems(), 0)
-            << index;
+        EXPECT_EQ (host_menus::MenuForIndex (index, menus.commands, { menus.internalTypes, menus.known, 3 }).getNumItems(), 0) << index;
 }
 } // namespace

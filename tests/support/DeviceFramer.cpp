@@ -7,10 +7,7 @@ namespace sim
 {
 namespace
 {
-bool SumsToZero (const std::uint8_t* bytes, std::size_t count)
-{
-    return LinkChecksum (bytes, count) == 0;
-}
+bool SumsToZero (const std::uint8_t* bytes, std::size_t count) { return LinkChecksum (bytes, count) == 0; }
 
 std::uint8_t High (std::size_t value) { return static_cast<std::uint8_t> ((value >> 8) & 0xFF); }
 std::uint8_t Low (std::size_t value) { return static_cast<std::uint8_t> (value & 0xFF); }
@@ -48,10 +45,7 @@ Bytes FramePacket (std::uint8_t control, std::uint8_t sequence, std::uint8_t ack
     return packet;
 }
 
-Bytes VendorPayload (const Bytes& vendor)
-{
-    return Joined ({ 0x00, 0x01 }, vendor);
-}
+Bytes VendorPayload (const Bytes& vendor) { return Joined ({ 0x00, 0x01 }, vendor); }
 
 Bytes FrameDataPacket (std::uint8_t sequence, std::uint8_t ack, const Bytes& vendor, std::uint8_t session)
 {
@@ -60,15 +54,11 @@ Bytes FrameDataPacket (std::uint8_t sequence, std::uint8_t ack, const Bytes& ven
 
 const Bytes& LinkParameters()
 {
-    static const Bytes parameters { 0x01, 0x7F, 0xFF, 0xFF, 0x03, 0xE8, 0x00, 0x64,
-                                    0x03, 0x01, 0x0A, 0x00, 0x01, 0x0B, 0x02, 0x01 };
+    static const Bytes parameters { 0x01, 0x7F, 0xFF, 0xFF, 0x03, 0xE8, 0x00, 0x64, 0x03, 0x01, 0x0A, 0x00, 0x01, 0x0B, 0x02, 0x01 };
     return parameters;
 }
 
-Bytes FrameSyn (std::uint8_t sequence, std::uint8_t ack)
-{
-    return FramePacket (0x80, sequence, ack, 0, LinkParameters());
-}
+Bytes FrameSyn (std::uint8_t sequence, std::uint8_t ack) { return FramePacket (0x80, sequence, ack, 0, LinkParameters()); }
 
 Bytes IdentificationParameter (std::uint16_t identifier, const Bytes& data)
 {
@@ -150,8 +140,5 @@ std::optional<HostPacket> ParseHostPacket (const std::uint8_t* p, std::size_t n)
     return packet;
 }
 
-std::optional<HostPacket> ParseHostPacket (const Bytes& report)
-{
-    return ParseHostPacket (report.data(), report.size());
-}
+std::optional<HostPacket> ParseHostPacket (const Bytes& report) { return ParseHostPacket (report.data(), report.size()); }
 } // namespace sim

@@ -33,8 +33,7 @@ private:
 
 FakeAudioDevice::FakeAudioDevice (const juce::String& deviceName, const FakeAudioOptions& options)
     : AudioIODevice (deviceName, "Fake"), opts (options)
-{
-}
+{}
 
 FakeAudioDevice::~FakeAudioDevice() { close(); }
 
@@ -139,9 +138,12 @@ void FakeAudioDevice::runOneBlock()
     }
 
     outputs.clear();
-    current->audioDeviceIOCallbackWithContext (numIn > 0 ? inputs.getArrayOfReadPointers() : nullptr, numIn,
-                                               numOut > 0 ? outputs.getArrayOfWritePointers() : nullptr, numOut,
-                                               opts.blockSize, {});
+    current->audioDeviceIOCallbackWithContext (numIn > 0 ? inputs.getArrayOfReadPointers() : nullptr,
+                                               numIn,
+                                               numOut > 0 ? outputs.getArrayOfWritePointers() : nullptr,
+                                               numOut,
+                                               opts.blockSize,
+                                               {});
     framesDone += opts.blockSize;
 
     float peak = 0.0f;
@@ -155,8 +157,7 @@ void FakeAudioDevice::runOneBlock()
 
 FakeAudioDeviceType::FakeAudioDeviceType (std::shared_ptr<FakeAudioOptions> options)
     : AudioIODeviceType ("Fake"), opts (std::move (options))
-{
-}
+{}
 
 int FakeAudioDeviceType::getIndexOfDevice (juce::AudioIODevice* device, bool) const
 {

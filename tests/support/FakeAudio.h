@@ -97,10 +97,7 @@ public:
     FakeAudioDevice* fakeDevice() const { return dynamic_cast<FakeAudioDevice*> (getCurrentAudioDevice()); }
 
 private:
-    void createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types) override
-    {
-        types.add (new FakeAudioDeviceType (opts));
-    }
+    void createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types) override { types.add (new FakeAudioDeviceType (opts)); }
 
     std::shared_ptr<FakeAudioOptions> opts;
 };

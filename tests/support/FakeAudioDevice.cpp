@@ -16,8 +16,7 @@ void SetBlockObserver (BlockObserver newObserver)
 
 FakeAudioDevice::FakeAudioDevice (const juce::String& deviceName, bool pacedToUse)
     : AudioIODevice (deviceName, "Fake"), Thread ("fake audio"), paced (pacedToUse)
-{
-}
+{}
 
 FakeAudioDevice::~FakeAudioDevice() { close(); }
 
@@ -80,8 +79,7 @@ void FakeAudioDevice::pullBlock()
     phase = std::fmod (phase, juce::MathConstants<double>::twoPi);
 
     outputs.clear();
-    callback->audioDeviceIOCallbackWithContext (inputs.getArrayOfReadPointers(), 2, outputs.getArrayOfWritePointers(),
-                                                2, blockSize, {});
+    callback->audioDeviceIOCallbackWithContext (inputs.getArrayOfReadPointers(), 2, outputs.getArrayOfWritePointers(), 2, blockSize, {});
 
     const juce::ScopedLock ol (observerLock);
     if (observer)

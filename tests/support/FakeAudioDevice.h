@@ -78,10 +78,7 @@ class FakeAudioDeviceManager : public juce::AudioDeviceManager
 public:
     explicit FakeAudioDeviceManager (bool pacedToUse) : paced (pacedToUse) {}
 
-    void createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types) override
-    {
-        types.add (new FakeAudioDeviceType (paced));
-    }
+    void createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types) override { types.add (new FakeAudioDeviceType (paced)); }
 
     /** The open fake device, or null. */
     FakeAudioDevice* getFakeDevice() { return dynamic_cast<FakeAudioDevice*> (getCurrentAudioDevice()); }

@@ -52,8 +52,8 @@ juce::StringArray CommandLines (juce::ApplicationCommandManager& commands)
         for (const auto& key : commands.getKeyMappings()->getKeyPressesAssignedToCommand (info->commandID))
             keys.add (key.getTextDescription());
 
-        lines.add ("COMMAND 0x" + juce::String::toHexString (info->commandID) + " | " + info->shortName + " | "
-                   + info->description + " | " + info->categoryName + " | " + keys.joinIntoString (", "));
+        lines.add ("COMMAND 0x" + juce::String::toHexString (info->commandID) + " | " + info->shortName + " | " + info->description + " | "
+                   + info->categoryName + " | " + keys.joinIntoString (", "));
     }
 
     return lines;

@@ -78,7 +78,8 @@ void ScriptedHidManager::unplug (HidDeviceId id)
 
 void ScriptedHidManager::sendInputReport (HidDeviceId id, const std::vector<std::uint8_t>& report)
 {
-    std::vector<std::uint8_t> bytes (report.begin(), report.begin() + static_cast<long> (std::min<std::size_t> (report.size(), kHidMaxInputReport)));
+    std::vector<std::uint8_t> bytes (report.begin(),
+                                     report.begin() + static_cast<long> (std::min<std::size_t> (report.size(), kHidMaxInputReport)));
     if (bytes.empty())
         return;
 
@@ -121,10 +122,7 @@ void ScriptedHidManager::setDeviceCallbacks (HidDeviceCallback added, HidDeviceC
     onRemoved = std::move (removed);
 }
 
-void ScriptedHidManager::setMatching (HidMatching m)
-{
-    matching = std::move (m);
-}
+void ScriptedHidManager::setMatching (HidMatching m) { matching = std::move (m); }
 
 HidResult ScriptedHidManager::open (HidOpenOption option)
 {
@@ -193,8 +191,8 @@ void ScriptedHidManager::closeDevice (HidDeviceId id)
     }
 }
 
-HidResult ScriptedHidManager::setReport (HidDeviceId id, HidReportType type, std::uint8_t reportId,
-                                         const std::uint8_t* data, std::size_t length)
+HidResult ScriptedHidManager::setReport (HidDeviceId id, HidReportType type, std::uint8_t reportId, const std::uint8_t* data,
+                                         std::size_t length)
 {
     SentReport report;
     report.device = id;

@@ -76,8 +76,8 @@ public:
     hid::HidDeviceProperties getProperties (hid::HidDeviceId device) const override;
     hid::HidResult openDevice (hid::HidDeviceId device, hid::HidOpenOption option, hid::HidInputReportCallback onReport) override;
     void closeDevice (hid::HidDeviceId device) override;
-    hid::HidResult setReport (hid::HidDeviceId device, hid::HidReportType type, std::uint8_t reportId,
-                              const std::uint8_t* data, std::size_t length) override;
+    hid::HidResult setReport (hid::HidDeviceId device, hid::HidReportType type, std::uint8_t reportId, const std::uint8_t* data,
+                              std::size_t length) override;
 
 private:
     struct Device

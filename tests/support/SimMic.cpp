@@ -285,8 +285,11 @@ void SimMic::sendIdentification()
 
 void SimMic::sendStatus()
 {
-    sendVendor ({ 0x81, static_cast<std::uint8_t> (m_config.battery & 0xFF), static_cast<std::uint8_t> (m_config.battery >> 8),
-                  m_config.receiverState, m_config.transmitterState });
+    sendVendor ({ 0x81,
+                  static_cast<std::uint8_t> (m_config.battery & 0xFF),
+                  static_cast<std::uint8_t> (m_config.battery >> 8),
+                  m_config.receiverState,
+                  m_config.transmitterState });
 }
 
 void SimMic::sendCharge() { sendVendor ({ 0x86, m_config.charge }); }

@@ -27,8 +27,8 @@ juce::Image drawAppIcon (int size)
 
     // The tile: the window's ground with a faint card edge, inset so the corners stay soft.
     const juce::Rectangle<float> tile (8.0f, 8.0f, 240.0f, 240.0f);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff20252d), 0.0f, tile.getY(),
-                                             style::colours::ground, 0.0f, tile.getBottom(), false));
+    g.setGradientFill (
+        juce::ColourGradient (juce::Colour (0xff20252d), 0.0f, tile.getY(), style::colours::ground, 0.0f, tile.getBottom(), false));
     g.fillRoundedRectangle (tile, 52.0f);
     g.setColour (style::colours::cardEdge);
     g.drawRoundedRectangle (tile.reduced (1.5f), 50.5f, 3.0f);

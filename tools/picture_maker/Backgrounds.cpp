@@ -7,10 +7,7 @@ namespace colours = style::colours;
 
 namespace
 {
-juce::String tr (int language, const char* en, const char* cn)
-{
-    return style::utf8 (language == pictures::Chinese ? cn : en);
-}
+juce::String tr (int language, const char* en, const char* cn) { return style::utf8 (language == pictures::Chinese ? cn : en); }
 
 void card (juce::Graphics& g, juce::Rectangle<float> r)
 {
@@ -22,8 +19,7 @@ void card (juce::Graphics& g, juce::Rectangle<float> r)
 
 // Captions beside controls: right-aligned so they end just before the control.
 void label (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
-            juce::Justification just = juce::Justification::centredRight, float height = 14.0f,
-            juce::Colour colour = colours::textDim)
+            juce::Justification just = juce::Justification::centredRight, float height = 14.0f, juce::Colour colour = colours::textDim)
 {
     style::drawCaption (g, text, area, height, colour, just);
 }
@@ -54,8 +50,12 @@ void drawTitleBar (juce::Graphics& g, const PictureSpec& p, int language)
     const float left = (p.width - textWidth) / 2.0f;
     g.setColour (colours::accent);
     g.fillEllipse (left - 16.0f, 13.0f, 8.0f, 8.0f);
-    style::drawCaptionIn (g, text, juce::Rectangle<float> (left, 0.0f, textWidth + 4.0f, 34.0f), 15.0f,
-                          colours::text, juce::Justification::centredLeft);
+    style::drawCaptionIn (g,
+                          text,
+                          juce::Rectangle<float> (left, 0.0f, textWidth + 4.0f, 34.0f),
+                          15.0f,
+                          colours::text,
+                          juce::Justification::centredLeft);
 }
 
 void drawPanelBackground (juce::Graphics& g, const PictureSpec& p, int language)
@@ -74,7 +74,12 @@ void drawPanelBackground (juce::Graphics& g, const PictureSpec& p, int language)
     card (g, { px + 8.0f, 8.0f, 366.0f, 118.0f });
     label (g, tr (language, "Hot keys", "热键"), { static_cast<int> (px) + 16, 22, 68, 28 });
     label (g, tr (language, "Volume", "音量"), { static_cast<int> (px) + 16, 92, 102, 24 });
-    label (g, tr (language, "Effects", "音效"), { static_cast<int> (px) + 14, 128, 200, 18 }, juce::Justification::centredLeft, 14.0f, colours::text);
+    label (g,
+           tr (language, "Effects", "音效"),
+           { static_cast<int> (px) + 14, 128, 200, 18 },
+           juce::Justification::centredLeft,
+           14.0f,
+           colours::text);
     g.setColour (juce::Colour (0xff14171b));
     g.fillRoundedRectangle (px + 10.0f, 147.0f, 349.0f, 391.0f, 6.0f);
     g.setColour (colours::cardEdge);
@@ -98,7 +103,9 @@ void drawStripBackground (juce::Graphics& g, const PictureSpec&, int language)
 
     const int sliderX[] = { 65, 190, 316, 441 };
     for (int i = 0; i < 4; ++i)
-        label (g, tr (language, "Level", "音量") + " " + juce::String (i + 1), { sliderX[i] + 6 - 50, 146, 100, 22 },
+        label (g,
+               tr (language, "Level", "音量") + " " + juce::String (i + 1),
+               { sliderX[i] + 6 - 50, 146, 100, 22 },
                juce::Justification::centred);
 
     label (g, tr (language, "Ducking", "闪避"), { 529, 140, 200, 22 }, juce::Justification::centredLeft, 14.0f, colours::text);
@@ -140,7 +147,12 @@ void drawPageBackground (juce::Graphics& g, const PictureSpec& p, int language)
     else if (p.path == "PANEL/about.jpg")
     {
         label (g, tr (language, "Device", "设备"), { 272, 18, 200, 24 }, juce::Justification::centredLeft, 15.0f, colours::text);
-        label (g, tr (language, "Wireless peer", "无线配对设备"), { 541, 18, 240, 24 }, juce::Justification::centredLeft, 15.0f, colours::text);
+        label (g,
+               tr (language, "Wireless peer", "无线配对设备"),
+               { 541, 18, 240, 24 },
+               juce::Justification::centredLeft,
+               15.0f,
+               colours::text);
         rule (g, 120.0f, 44.0f, 780.0f, 44.0f);
         const char* en[] = { "Model", "Serial number", "Firmware", "Hardware" };
         const char* cn[] = { "型号", "序列号", "固件版本", "硬件版本" };

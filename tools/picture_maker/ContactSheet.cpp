@@ -60,8 +60,13 @@ juce::Image makeContactSheet (const juce::File& languageDir)
         }
         g.setColour (juce::Colour (0xffc8ccd2));
         g.setFont (style::captionFont (11.0f));
-        g.drawText (juce::String (p.path), cell.area.getX(), slot.getBottom() + 1, cell.area.getWidth() + kGap, kLabelHeight - 1,
-                    juce::Justification::centredLeft, true);
+        g.drawText (juce::String (p.path),
+                    cell.area.getX(),
+                    slot.getBottom() + 1,
+                    cell.area.getWidth() + kGap,
+                    kLabelHeight - 1,
+                    juce::Justification::centredLeft,
+                    true);
     }
     return sheet;
 }

@@ -8,34 +8,22 @@ namespace colours = style::colours;
 
 namespace
 {
-juce::Rectangle<float> bounds (const PictureSpec& p)
-{
-    return { 0.0f, 0.0f, static_cast<float> (p.width), static_cast<float> (p.height) };
-}
+juce::Rectangle<float> bounds (const PictureSpec& p) { return { 0.0f, 0.0f, static_cast<float> (p.width), static_cast<float> (p.height) }; }
 
-float radiusFor (const PictureSpec& p)
-{
-    return juce::jmin (6.0f, p.height / 4.0f);
-}
+float radiusFor (const PictureSpec& p) { return juce::jmin (6.0f, p.height / 4.0f); }
 
 // Controls sitting on the ground colour draw faint text there; status colours by state.
-juce::Colour stateColour (int state)
-{
-    return state == 2 ? colours::warn : state == 1 ? colours::accent
-                                                   : colours::textOff;
-}
+juce::Colour stateColour (int state) { return state == 2 ? colours::warn : state == 1 ? colours::accent : colours::textOff; }
 } // namespace
 
 void drawStatusLine (juce::Graphics& g, const PictureSpec& p, int language)
 {
     // detail: 0 no device, 1 connecting, 2 connected
-    const juce::Colour dot = p.detail == 0 ? colours::bad : p.detail == 1 ? colours::warn
-                                                                          : colours::accent;
+    const juce::Colour dot = p.detail == 0 ? colours::bad : p.detail == 1 ? colours::warn : colours::accent;
     g.setColour (dot);
     g.fillEllipse (5.0f, 3.0f, 6.0f, 6.0f);
     const juce::Colour ink = p.detail == 2 ? colours::text : colours::textDim;
-    style::drawCaption (g, style::caption (p, language), { 15, 0, p.width - 15, p.height }, 12.0f, ink,
-                        juce::Justification::centredLeft);
+    style::drawCaption (g, style::caption (p, language), { 15, 0, p.width - 15, p.height }, 12.0f, ink, juce::Justification::centredLeft);
 }
 
 void drawDevice (juce::Graphics& g, const PictureSpec& p)
@@ -98,8 +86,7 @@ void drawDevice (juce::Graphics& g, const PictureSpec& p)
 void drawBattery (juce::Graphics& g, const PictureSpec& p)
 {
     const int level = p.detail;
-    const juce::Colour fill = level <= 1 ? colours::bad : level == 2 ? colours::warn
-                                                                     : colours::accent;
+    const juce::Colour fill = level <= 1 ? colours::bad : level == 2 ? colours::warn : colours::accent;
     g.setColour (colours::textDim);
     g.drawRoundedRectangle (1.5f, 1.5f, 22.0f, 11.0f, 2.0f, 1.0f);
     g.fillRoundedRectangle (24.0f, 4.5f, 2.5f, 5.0f, 1.0f);
@@ -122,8 +109,7 @@ void drawWireless (juce::Graphics& g, const PictureSpec& p, int language)
     else
         g.fillEllipse (4.5f, 4.0f, 7.0f, 7.0f);
     const juce::Colour ink = p.detail == 0 ? colours::textDim : colours::text;
-    style::drawCaption (g, style::caption (p, language), { 15, 0, p.width - 15, p.height }, 12.0f, ink,
-                        juce::Justification::centredLeft);
+    style::drawCaption (g, style::caption (p, language), { 15, 0, p.width - 15, p.height }, 12.0f, ink, juce::Justification::centredLeft);
 }
 
 void drawCaptionButton (juce::Graphics& g, const PictureSpec& p, int language)
@@ -171,8 +157,13 @@ void drawIconButton (juce::Graphics& g, const PictureSpec& p, int language)
         const float textWidth = juce::jmin (style::captionWidth (text, textHeight), p.width - iconSize - gap - 12.0f);
         const float left = (p.width - (iconSize + gap + textWidth)) / 2.0f;
         drawIcon (g, p.icon, { left, (p.height - iconSize) / 2.0f + dy, iconSize, iconSize }, iconColour);
-        style::drawCaptionIn (g, text, juce::Rectangle<float> (left + iconSize + gap, static_cast<float> (dy), textWidth + 2.0f, static_cast<float> (p.height)),
-                              textHeight, s.ink, juce::Justification::centredLeft);
+        style::drawCaptionIn (
+            g,
+            text,
+            juce::Rectangle<float> (left + iconSize + gap, static_cast<float> (dy), textWidth + 2.0f, static_cast<float> (p.height)),
+            textHeight,
+            s.ink,
+            juce::Justification::centredLeft);
     }
 }
 
@@ -303,8 +294,8 @@ void drawTrack (juce::Graphics& g, const PictureSpec& p)
         return;
     }
 
-    const juce::Rectangle<float> slot = vertical ? juce::Rectangle<float> (4.0f, 0.5f, 4.0f, p.height - 1.0f)
-                                                 : juce::Rectangle<float> (0.5f, 4.0f, p.width - 1.0f, 4.0f);
+    const juce::Rectangle<float> slot =
+        vertical ? juce::Rectangle<float> (4.0f, 0.5f, 4.0f, p.height - 1.0f) : juce::Rectangle<float> (0.5f, 4.0f, p.width - 1.0f, 4.0f);
     g.setColour (groove);
     g.fillRoundedRectangle (slot, 2.0f);
     g.setColour (edge);
@@ -380,9 +371,7 @@ void drawComboFace (juce::Graphics& g, const PictureSpec& p)
     if (p.face == Face::Pressed)
         s.fillTop = s.fillBottom = juce::Colour (0xff1f2a30);
     style::drawFace (g, bounds (p), s, 5.0f);
-    const juce::Colour arrow = p.face == Face::Disabled  ? colours::textOff
-                               : p.face == Face::Pressed ? colours::accent
-                                                         : colours::textDim;
+    const juce::Colour arrow = p.face == Face::Disabled ? colours::textOff : p.face == Face::Pressed ? colours::accent : colours::textDim;
     juce::Path chevron;
     const float cx = p.width - 16.0f, cy = p.height / 2.0f;
     if (p.face == Face::Pressed)

@@ -143,8 +143,11 @@ HintedTextLine::HintedTextLine (const juce::AttributedString& text, float horizo
         const float em = pixelsPerUnit * static_cast<float> (face->units_per_EM);
         ascent = juce::jmax (ascent, pixelsPerUnit * static_cast<float> (face->ascender));
         descent = juce::jmax (descent, -pixelsPerUnit * static_cast<float> (face->descender));
-        if (FT_Set_Char_Size (face, static_cast<FT_F26Dot6> (std::lround (em * horizontalScale * 64.0f)),
-                              static_cast<FT_F26Dot6> (std::lround (em * 64.0f)), 72, 72)
+        if (FT_Set_Char_Size (face,
+                              static_cast<FT_F26Dot6> (std::lround (em * horizontalScale * 64.0f)),
+                              static_cast<FT_F26Dot6> (std::lround (em * 64.0f)),
+                              72,
+                              72)
             != 0)
         {
             allFaces = false;

@@ -80,7 +80,8 @@ constexpr float minLatinEm = 11.0f;
 float cjkHeight (float height)
 {
     // An ideograph is one em wide.
-    static const float emPerHeight = juce::Font (cjkName(), 100.0f, juce::Font::plain).getStringWidthFloat (juce::String::charToString (0x4e2d)) / 100.0f;
+    static const float emPerHeight =
+        juce::Font (cjkName(), 100.0f, juce::Font::plain).getStringWidthFloat (juce::String::charToString (0x4e2d)) / 100.0f;
     return emPerHeight > 0.0f ? juce::jmax (height, minCjkEm / emPerHeight) : height;
 }
 
@@ -100,7 +101,9 @@ juce::AttributedString captionText (const juce::String& text, float height, juce
     bool runIsCjk = false;
     const auto flush = [&] {
         if (run.isNotEmpty())
-            out.append (run, runIsCjk ? juce::Font (cjkName(), cjkHeight (height), juce::Font::plain) : captionFont (latinHeight (height)), colour);
+            out.append (run,
+                        runIsCjk ? juce::Font (cjkName(), cjkHeight (height), juce::Font::plain) : captionFont (latinHeight (height)),
+                        colour);
         run.clear();
     };
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
@@ -118,10 +121,7 @@ juce::AttributedString captionText (const juce::String& text, float height, juce
     return out;
 }
 
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
+juce::String utf8 (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); }
 
 juce::String caption (const pictures::PictureSpec& picture, int language)
 {
@@ -137,14 +137,14 @@ void drawFace (juce::Graphics& g, juce::Rectangle<float> bounds, const FaceStyle
     g.drawRoundedRectangle (inner, radius, s.borderWidth);
 }
 
-void drawCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
-                  float height, juce::Colour colour, juce::Justification just)
+void drawCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, float height, juce::Colour colour,
+                  juce::Justification just)
 {
     drawCaptionIn (g, text, area.toFloat(), height, colour, just);
 }
 
-void drawCaptionIn (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
-                    float height, juce::Colour colour, juce::Justification just)
+void drawCaptionIn (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float height, juce::Colour colour,
+                    juce::Justification just)
 {
     const auto runs = captionText (text, height, colour);
     const HintedTextLine natural (runs);

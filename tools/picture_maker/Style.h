@@ -51,10 +51,10 @@ juce::String utf8 (const char* text);
 void drawFace (juce::Graphics& g, juce::Rectangle<float> bounds, const FaceStyle& s, float radius);
 
 /** Text in one line, squeezed horizontally when it does not fit. */
-void drawCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
-                  float height, juce::Colour colour, juce::Justification just = juce::Justification::centred);
-void drawCaptionIn (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
-                    float height, juce::Colour colour, juce::Justification just = juce::Justification::centred);
+void drawCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, float height, juce::Colour colour,
+                  juce::Justification just = juce::Justification::centred);
+void drawCaptionIn (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float height, juce::Colour colour,
+                    juce::Justification just = juce::Justification::centred);
 
 /** The width drawCaption needs for the text at this height. */
 float captionWidth (const juce::String& text, float height);

@@ -122,9 +122,8 @@ bool PadTestCommands::handle (const juce::StringArray& words)
             codes.add (juce::String::toHexString ((int) grid.getTile (i)->hotKeyCode));
         }
         emit ("PAD tiles=" + names.joinIntoString (",") + " codes=" + codes.joinIntoString (",")
-              + " volume=" + juce::String (grid.getVolume()) + " label=" + pad->getVolumeLabel().getText()
-              + " hotkeys=" + juce::String (grid.hotKeysEnabled ? 1 : 0)
-              + " on=" + juce::String (pad->getOnButton().getToggleState() ? 1 : 0)
+              + " volume=" + juce::String (grid.getVolume()) + " label=" + pad->getVolumeLabel().getText() + " hotkeys="
+              + juce::String (grid.hotKeysEnabled ? 1 : 0) + " on=" + juce::String (pad->getOnButton().getToggleState() ? 1 : 0)
               + " off=" + juce::String (pad->getOffButton().getToggleState() ? 1 : 0));
     }
     else if (command == "TILE" && pad != nullptr)

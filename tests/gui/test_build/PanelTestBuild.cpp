@@ -53,10 +53,7 @@ namespace
 {
 int reportLatencyMs = 0;
 
-juce::String hex (const std::uint8_t* bytes, size_t count)
-{
-    return juce::String::toHexString (bytes, (int) count, 0).toUpperCase();
-}
+juce::String hex (const std::uint8_t* bytes, size_t count) { return juce::String::toHexString (bytes, (int) count, 0).toUpperCase(); }
 
 void emit (const juce::String& line)
 {
@@ -248,12 +245,12 @@ class TestControl
 {
 public:
     TestControl (std::shared_ptr<ScriptedHidManager> managerToUse, sim::SimMicConfig config)
-        : manager (std::move (managerToUse)), mic (config), bridge (*manager, mic),
-          padCommands (emit, findLeftPanel)
+        : manager (std::move (managerToUse)), mic (config), bridge (*manager, mic), padCommands (emit, findLeftPanel)
     {
         // The bridge hands what the host writes to the microphone; what it made of it is
         // reported right after.
-        manager->onHostReport = [this, toMic = manager->onHostReport] (hid::HidDeviceId device, const ScriptedHidManager::SentReport& report) {
+        manager->onHostReport = [this, toMic = manager->onHostReport] (hid::HidDeviceId device,
+                                                                       const ScriptedHidManager::SentReport& report) {
             toMic (device, report);
             reportReceived();
         };
@@ -327,7 +324,9 @@ private:
         }
         else if (command == "BATT")
         {
-            mic.setBattery ((std::uint16_t) words[1].getIntValue(), (std::uint8_t) words[2].getIntValue(), (std::uint8_t) words[3].getIntValue());
+            mic.setBattery ((std::uint16_t) words[1].getIntValue(),
+                            (std::uint8_t) words[2].getIntValue(),
+                            (std::uint8_t) words[3].getIntValue());
             mic.sendStatus();
         }
         else if (command == "LINK")
@@ -382,12 +381,10 @@ private:
         }
 
         const auto& block = panel->get_hard_panel()->get_ui_para();
-        emit ("STATE levels=" + levels + " labels=" + labels + " mutes=" + mutes
-              + " enabled=" + juce::String (panel->level_slider (0).isEnabled() ? 1 : 0)
-              + " page=" + juce::String (panel->get_current_page())
+        emit ("STATE levels=" + levels + " labels=" + labels + " mutes=" + mutes + " enabled="
+              + juce::String (panel->level_slider (0).isEnabled() ? 1 : 0) + " page=" + juce::String (panel->get_current_page())
               + " connection=" + juce::String (panel->get_hard_panel()->get_connection_state())
-              + " block=" + hex (block.data(), block.size())
-              + devicePagesState (*panel) + presetPagesState (*panel));
+              + " block=" + hex (block.data(), block.size()) + devicePagesState (*panel) + presetPagesState (*panel));
         presetPagesLines (*panel);
     }
 
@@ -402,9 +399,9 @@ private:
         auto& box = presets->preset_box();
         return " presetitems=" + juce::String (box.getNumItems()) + " presetid=" + juce::String (box.getSelectedId())
                + " preseton=" + juce::String (box.isEnabled() ? 1 : 0) + "," + juce::String (presets->refresh_btn().isEnabled() ? 1 : 0)
-               + "," + juce::String (presets->save_btn().isEnabled() ? 1 : 0)
-               + " presetpage=" + juce::String (presets->isEnabled() ? 1 : 0) + "," + juce::String (presets->isVisible() ? 1 : 0)
-               + " aboutpage=" + juce::String (about->isEnabled() ? 1 : 0) + "," + juce::String (about->isVisible() ? 1 : 0);
+               + "," + juce::String (presets->save_btn().isEnabled() ? 1 : 0) + " presetpage=" + juce::String (presets->isEnabled() ? 1 : 0)
+               + "," + juce::String (presets->isVisible() ? 1 : 0) + " aboutpage=" + juce::String (about->isEnabled() ? 1 : 0) + ","
+               + juce::String (about->isVisible() ? 1 : 0);
     }
 
     /** Texts may hold blanks, so each gets a line of its own after the STATE line. */
@@ -418,7 +415,8 @@ private:
         for (int i = 0; i < box.getNumItems(); ++i)
             emit ("PRESET " + juce::String (box.getItemId (i)) + " " + box.getItemText (i));
         for (int i = 0; i < 8; ++i)
-            emit ("ABOUT " + juce::String (i < 4 ? "L" : "R") + juce::String (i % 4 + 1) + " " + about->info_label (i / 4, i % 4).getText());
+            emit ("ABOUT " + juce::String (i < 4 ? "L" : "R") + juce::String (i % 4 + 1) + " "
+                  + about->info_label (i / 4, i % 4).getText());
     }
 
     /** The EQ and light pages: levels and labels, the lit preset (-1 none), the lit light
@@ -443,13 +441,10 @@ private:
                 colours |= 1 << i;
 
         return " eq=" + juce::String ((int) eq->level_slider (0).getValue()) + "," + juce::String ((int) eq->level_slider (1).getValue())
-               + " eqlabels=" + eq->level_label (0).getText() + "," + eq->level_label (1).getText()
-               + " preset=" + juce::String (preset)
-               + " light=" + juce::String (mode)
-               + " colours=" + juce::String (colours)
-               + " colourson=" + juce::String (led->colour_btn (0).isEnabled() ? 1 : 0)
-               + " brightness=" + juce::String ((int) led->brightness_slider().getValue())
-               + " brightnesslabel=" + led->brightness_label().getText()
+               + " eqlabels=" + eq->level_label (0).getText() + "," + eq->level_label (1).getText() + " preset=" + juce::String (preset)
+               + " light=" + juce::String (mode) + " colours=" + juce::String (colours)
+               + " colourson=" + juce::String (led->colour_btn (0).isEnabled() ? 1 : 0) + " brightness="
+               + juce::String ((int) led->brightness_slider().getValue()) + " brightnesslabel=" + led->brightness_label().getText()
                + " brightnesson=" + juce::String (led->brightness_slider().isEnabled() ? 1 : 0)
                + " eqpage=" + juce::String (eq->isEnabled() ? 1 : 0) + "," + juce::String (eq->isVisible() ? 1 : 0)
                + " ledpage=" + juce::String (led->isEnabled() ? 1 : 0) + "," + juce::String (led->isVisible() ? 1 : 0);

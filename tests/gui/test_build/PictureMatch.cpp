@@ -34,10 +34,7 @@ bool Differs (std::uint32_t own, std::uint32_t seen)
 }
 
 // Faint edge pixels say too little about what lies beneath to count.
-bool Counts (std::uint32_t own)
-{
-    return (own >> 24) >= 96;
-}
+bool Counts (std::uint32_t own) { return (own >> 24) >= 96; }
 } // namespace
 
 Pixels::Pixels (const juce::Image& image) : width (image.getWidth()), height (image.getHeight())
@@ -137,14 +134,12 @@ double Mismatch (const juce::Image& image, juce::Point<int> corner, const Candid
     return Mismatch (Pixels (image), corner, candidate);
 }
 
-const Candidate* BestAt (const juce::Image& image, juce::Point<int> corner, const std::vector<Candidate>& candidates,
-                         double maxMismatch)
+const Candidate* BestAt (const juce::Image& image, juce::Point<int> corner, const std::vector<Candidate>& candidates, double maxMismatch)
 {
     return BestAt (Pixels (image), corner, candidates, maxMismatch);
 }
 
-const Candidate* BestAt (const Pixels& image, juce::Point<int> corner, const std::vector<Candidate>& candidates,
-                         double maxMismatch)
+const Candidate* BestAt (const Pixels& image, juce::Point<int> corner, const std::vector<Candidate>& candidates, double maxMismatch)
 {
     constexpr double same = 1e-9;
     const auto bestWithin = [&] (double limit) {

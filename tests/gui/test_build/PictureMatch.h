@@ -34,8 +34,7 @@ struct Candidate
 
 /** Every picture of the list found in ui/<language>/ under uiDir, for the given languages,
     whose path starts with prefix. */
-std::vector<Candidate> LoadCandidates (const juce::File& uiDir, const std::vector<int>& languages,
-                                       const std::string& prefix = {});
+std::vector<Candidate> LoadCandidates (const juce::File& uiDir, const std::vector<int>& languages, const std::string& prefix = {});
 
 /** The share (0..1) of the candidate's counted pixels that differ from the image when its
     top-left corner sits at corner. 1 when it does not fit or has no such pixels. Stops
@@ -46,10 +45,8 @@ double Mismatch (const juce::Image& image, juce::Point<int> corner, const Candid
 /** The candidate that fits best with its corner at corner, or null when even the best
     differs in more than maxMismatch of its pixels. A background partly covered by the
     controls on it still matches; among equal matches the bigger picture wins. */
-const Candidate* BestAt (const Pixels& image, juce::Point<int> corner, const std::vector<Candidate>& candidates,
-                         double maxMismatch);
-const Candidate* BestAt (const juce::Image& image, juce::Point<int> corner, const std::vector<Candidate>& candidates,
-                         double maxMismatch);
+const Candidate* BestAt (const Pixels& image, juce::Point<int> corner, const std::vector<Candidate>& candidates, double maxMismatch);
+const Candidate* BestAt (const juce::Image& image, juce::Point<int> corner, const std::vector<Candidate>& candidates, double maxMismatch);
 
 /** A picture found in an image and where its corner was. */
 struct Found

@@ -19,11 +19,11 @@ recPanel* recorderPage (left_panel* panel)
 // The page's alerts show as usual and are announced first, so scripts know what to dismiss.
 void AnnounceAlerts (recPanel& rec, const std::function<void (const juce::String&)>& emit)
 {
-    rec.showAlert = [emit] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
-                            const juce::String& button) {
-        emit ("ALERT " + title + "|" + message);
-        ShowAppAlert (icon, title, message, button);
-    };
+    rec.showAlert =
+        [emit] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message, const juce::String& button) {
+            emit ("ALERT " + title + "|" + message);
+            ShowAppAlert (icon, title, message, button);
+        };
 }
 
 juce::String Flag (bool b) { return b ? "1" : "0"; }
@@ -43,8 +43,7 @@ void InstallFakeAudioIfAsked (const juce::StringArray& args)
     SetAudioDeviceManagerFactoryForTesting ([options] { return std::make_unique<FakeAudioDeviceManager> (options); });
 }
 
-bool RunRecorderCommand (const juce::StringArray& words, left_panel* panel,
-                         const std::function<void (const juce::String&)>& emit)
+bool RunRecorderCommand (const juce::StringArray& words, left_panel* panel, const std::function<void (const juce::String&)>& emit)
 {
     const auto& command = words[0];
 
@@ -72,10 +71,9 @@ bool RunRecorderCommand (const juce::StringArray& words, left_panel* panel,
             peak = device->takeOutputPeak();
 
     auto& transport = rec->get_transport();
-    emit ("REC state=" + juce::String (rec->get_recording_state()) + " writing="
-          + Flag (rec->get_recorder().isWriting()) + " paused=" + juce::String (rec->get_recorder().paused.load())
-          + " buttons=" + Flag (rec->record_btn().isEnabled()) + "," + Flag (rec->pause_btn().isEnabled()) + ","
-          + Flag (rec->play_btn().isEnabled()) + "," + Flag (rec->save_btn().isEnabled())
+    emit ("REC state=" + juce::String (rec->get_recording_state()) + " writing=" + Flag (rec->get_recorder().isWriting())
+          + " paused=" + juce::String (rec->get_recorder().paused.load()) + " buttons=" + Flag (rec->record_btn().isEnabled()) + ","
+          + Flag (rec->pause_btn().isEnabled()) + "," + Flag (rec->play_btn().isEnabled()) + "," + Flag (rec->save_btn().isEnabled())
           + " pictures=" + rec->picture_folder (rec->record_btn()) + "," + rec->picture_folder (rec->pause_btn())
           + " views=" + Flag (rec->get_live_view().isVisible()) + "," + Flag (rec->get_take_view().isVisible())
           + " playing=" + Flag (transport.isPlaying()) + " position=" + juce::String (transport.getCurrentPosition(), 3)

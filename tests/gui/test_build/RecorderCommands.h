@@ -20,5 +20,4 @@ class left_panel;
 void InstallFakeAudioIfAsked (const juce::StringArray& args);
 
 /** Runs a recorder command; false when the words are no recorder command. */
-bool RunRecorderCommand (const juce::StringArray& words, left_panel* panel,
-                         const std::function<void (const juce::String&)>& emit);
+bool RunRecorderCommand (const juce::StringArray& words, left_panel* panel, const std::function<void (const juce::String&)>& emit);
