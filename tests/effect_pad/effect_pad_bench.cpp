@@ -66,7 +66,7 @@ int main (int argc, char** argv)
     sounds.createDirectory();
     juce::File (juce::String (argv[1])).copyFileTo (sounds.getChildFile ("beep.mp3"));
 
-    SetAudioDeviceManagerFactoryForTesting ([] { return std::make_unique<fake_audio::FakeAudioDeviceManager> (true); });
+    SetAudioDeviceManagerFactoryForTesting ([] { return std::make_unique<fake_audio::FakeAudioDeviceManager>(); });
     fake_audio::SetBlockObserver ([] (const float* const* out, int channels, int frames) {
         if (! armed)
             return;

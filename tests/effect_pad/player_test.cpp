@@ -57,7 +57,9 @@ protected:
         paced = pacedDevice;
         ResetEnvironmentForTesting();
         SetAudioDeviceManagerFactoryForTesting ([this] {
-            auto m = std::make_unique<fake_audio::FakeAudioDeviceManager> (paced);
+            auto options = std::make_shared<fake_audio::FakeAudioOptions>();
+            options->realTime = paced;
+            auto m = std::make_unique<fake_audio::FakeAudioDeviceManager> (options);
             manager = m.get();
             return m;
         });
@@ -72,7 +74,7 @@ protected:
     fake_audio::FakeAudioDevice& device()
     {
         GetAudioDeviceManager();
-        auto* d = manager->getFakeDevice();
+        auto* d = manager->fakeDevice();
         EXPECT_NE (d, nullptr);
         return *d;
     }
@@ -188,8 +190,7 @@ TEST_F (PlayerTest, AnEffectSoundsThroughTheDevice)
     player.SetVolume (-5000); // the pad's default volume 50
     ASSERT_TRUE (player.Play());
 
-    for (int i = 0; i < 40; ++i)
-        fake.pullBlock();
+    fake.pump (40);
 
     // The fixture's 1/8-scale sine at gain 0.5.
     EXPECT_NEAR (meter.peak.load(), 0.0625f, 0.008f);
@@ -207,8 +208,7 @@ TEST_F (PlayerTest, AnEffectKeepsItsLengthOnADeviceOfAnotherRate)
     ASSERT_TRUE (player.Load (wav.getFile().getFullPathName()));
     ASSERT_TRUE (player.Play());
 
-    for (int i = 0; i < 40; ++i)
-        fake.pullBlock();
+    fake.pump (40);
 
     // 0.25 s at 48 kHz is 12000 frames; without resampling it would be 11025.
     EXPECT_NEAR (meter.loudFrames.load(), 12000, 40);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FakeAudio.h"
+#include "FakeAudioDevice.h"
 #include "platform/Permissions.h"
 #include "recorder/RecordPanel.h"
 #include "recorder_test_support.h"
@@ -34,7 +34,7 @@ protected:
         SetAppRootsForTesting (data, temp ("resources"));
         audioOptions->realTime = false;
         audioOptions->onOpen = [this] { ++deviceOpens; };
-        SetAudioDeviceManagerFactoryForTesting ([this] { return std::make_unique<FakeAudioDeviceManager> (audioOptions); });
+        SetAudioDeviceManagerFactoryForTesting ([this] { return std::make_unique<fake_audio::FakeAudioDeviceManager> (audioOptions); });
     }
 
     ~RecordPageFixture() override
@@ -60,9 +60,9 @@ protected:
 
     recPanel& rec() { return page->get_rec_panel(); }
 
-    FakeAudioDevice* device() const
+    fake_audio::FakeAudioDevice* device() const
     {
-        auto* manager = dynamic_cast<FakeAudioDeviceManager*> (GetAudioDeviceManager());
+        auto* manager = dynamic_cast<fake_audio::FakeAudioDeviceManager*> (GetAudioDeviceManager());
         return manager != nullptr ? manager->fakeDevice() : nullptr;
     }
 
@@ -83,7 +83,7 @@ protected:
     TempFolder temp;
     juce::File data = temp ("data");
     juce::File wavFolder = data.getChildFile ("wav");
-    std::shared_ptr<FakeAudioOptions> audioOptions = std::make_shared<FakeAudioOptions>();
+    std::shared_ptr<fake_audio::FakeAudioOptions> audioOptions = std::make_shared<fake_audio::FakeAudioOptions>();
     int deviceOpens = 0;
     std::vector<ShownAlert> alerts;
     juce::Time now { 2026, 2, 3, 9, 5, 7, 0, true };

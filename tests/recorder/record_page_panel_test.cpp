@@ -1,5 +1,5 @@
 // The recording page inside the main panel: its place, and the device life cycle around a take.
-#include "FakeAudio.h"
+#include "FakeAudioDevice.h"
 #include "main_panel_fixture.h"
 #include "recorder/RecordPanel.h"
 #include "recorder_test_support.h"
@@ -14,7 +14,7 @@ protected:
         MainPanelTest::SetUp();
         audioOptions->realTime = false;
         audioOptions->onOpen = [this] { ++deviceOpens; };
-        SetAudioDeviceManagerFactoryForTesting ([this] { return std::make_unique<FakeAudioDeviceManager> (audioOptions); });
+        SetAudioDeviceManagerFactoryForTesting ([this] { return std::make_unique<fake_audio::FakeAudioDeviceManager> (audioOptions); });
     }
 
     void buildPanel()
@@ -28,7 +28,7 @@ protected:
 
     void pump (int blocks)
     {
-        if (auto* audio = dynamic_cast<FakeAudioDeviceManager*> (GetAudioDeviceManager()))
+        if (auto* audio = dynamic_cast<fake_audio::FakeAudioDeviceManager*> (GetAudioDeviceManager()))
             if (auto* d = audio->fakeDevice())
                 d->pump (blocks);
     }
@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE (rec().get_recorder().isWriting());
     }
 
-    std::shared_ptr<FakeAudioOptions> audioOptions = std::make_shared<FakeAudioOptions>();
+    std::shared_ptr<fake_audio::FakeAudioOptions> audioOptions = std::make_shared<fake_audio::FakeAudioOptions>();
     int deviceOpens = 0;
     int alerts = 0;
 };

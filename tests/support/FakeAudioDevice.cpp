@@ -1,11 +1,23 @@
 #include "FakeAudioDevice.h"
 
+#include <cmath>
+
 namespace fake_audio
 {
 namespace
 {
 juce::CriticalSection observerLock;
 BlockObserver observer;
+
+juce::StringArray ChannelNames (const char* prefix, int count)
+{
+    juce::StringArray names;
+
+    for (int i = 0; i < count; ++i)
+        names.add (prefix + juce::String (i + 1));
+
+    return names;
+}
 } // namespace
 
 void SetBlockObserver (BlockObserver newObserver)
@@ -14,15 +26,57 @@ void SetBlockObserver (BlockObserver newObserver)
     observer = std::move (newObserver);
 }
 
-FakeAudioDevice::FakeAudioDevice (const juce::String& deviceName, bool pacedToUse)
-    : AudioIODevice (deviceName, "Fake"), Thread ("fake audio"), paced (pacedToUse)
+// Calls the device's callback at the pace a sound card would: one block per block period,
+// against an absolute deadline so the pace does not drift.
+class FakeAudioDevice::Clock : public juce::Thread
+{
+public:
+    explicit Clock (FakeAudioDevice& d) : juce::Thread ("Fake audio clock"), device (d) {}
+
+    void run() override
+    {
+        const auto period = device.opts.blockSize * 1000.0 / device.opts.sampleRate;
+        auto next = juce::Time::getMillisecondCounterHiRes();
+
+        while (! threadShouldExit())
+        {
+            device.runOneBlock();
+            next += period;
+            const auto wait = next - juce::Time::getMillisecondCounterHiRes();
+
+            if (wait > 0)
+                juce::Thread::sleep ((int) wait);
+            else if (wait < -100 * period)
+                next = juce::Time::getMillisecondCounterHiRes(); // fell far behind: start afresh
+        }
+    }
+
+private:
+    FakeAudioDevice& device;
+};
+
+FakeAudioDevice::FakeAudioDevice (const juce::String& deviceName, const FakeAudioOptions& options)
+    : AudioIODevice (deviceName, "Fake"), opts (options)
 {}
 
 FakeAudioDevice::~FakeAudioDevice() { close(); }
 
-juce::String FakeAudioDevice::open (const juce::BigInteger&, const juce::BigInteger&, double, int)
+juce::StringArray FakeAudioDevice::getOutputChannelNames() { return ChannelNames ("Out ", opts.numOutputs); }
+juce::StringArray FakeAudioDevice::getInputChannelNames() { return ChannelNames ("In ", opts.numInputs); }
+
+juce::String FakeAudioDevice::open (const juce::BigInteger& inputChans, const juce::BigInteger& outputChans, double, int)
 {
+    activeInputs = inputChans;
+    activeInputs.setRange (opts.numInputs, juce::jmax (0, activeInputs.getHighestBit() + 1 - opts.numInputs), false);
+    activeOutputs = outputChans;
+    activeOutputs.setRange (opts.numOutputs, juce::jmax (0, activeOutputs.getHighestBit() + 1 - opts.numOutputs), false);
+    inputs.setSize (juce::jmax (1, activeInputs.countNumberOfSetBits()), opts.blockSize);
+    outputs.setSize (juce::jmax (1, activeOutputs.countNumberOfSetBits()), opts.blockSize);
     opened = true;
+
+    if (opts.onOpen)
+        opts.onOpen();
+
     return {};
 }
 
@@ -32,83 +86,110 @@ void FakeAudioDevice::close()
     opened = false;
 }
 
-void FakeAudioDevice::start (juce::AudioIODeviceCallback* newCallback)
+void FakeAudioDevice::start (juce::AudioIODeviceCallback* callback)
 {
-    if (newCallback == nullptr || callback != nullptr)
+    if (! opened || callback == nullptr)
         return;
 
-    newCallback->audioDeviceAboutToStart (this);
+    callback->audioDeviceAboutToStart (this);
+
     {
-        const juce::ScopedLock sl (lock);
-        callback = newCallback;
+        const juce::ScopedLock sl (callbackLock);
+        current = callback;
     }
 
-    if (paced)
-        startThread (juce::Thread::Priority::high);
+    if (opts.realTime)
+    {
+        clock = std::make_unique<Clock> (*this);
+        clock->startThread (juce::Thread::Priority::high);
+    }
 }
 
 void FakeAudioDevice::stop()
 {
-    stopThread (2000);
-
-    juce::AudioIODeviceCallback* old = nullptr;
+    if (clock != nullptr)
     {
-        const juce::ScopedLock sl (lock);
-        std::swap (old, callback);
+        clock->stopThread (2000);
+        clock.reset();
     }
 
-    if (old != nullptr)
-        old->audioDeviceStopped();
+    juce::AudioIODeviceCallback* previous = nullptr;
+
+    {
+        const juce::ScopedLock sl (callbackLock);
+        previous = current;
+        current = nullptr;
+    }
+
+    if (previous != nullptr)
+        previous->audioDeviceStopped();
 }
 
-void FakeAudioDevice::pullBlock()
+void FakeAudioDevice::pump (int numBlocks)
 {
-    const juce::ScopedLock sl (lock);
+    for (int i = 0; i < numBlocks; ++i)
+        runOneBlock();
+}
 
-    if (callback == nullptr)
+float FakeAudioDevice::takeOutputPeak() { return outputPeak.exchange (0.0f); }
+
+void FakeAudioDevice::runOneBlock()
+{
+    const juce::ScopedLock sl (callbackLock);
+
+    if (current == nullptr)
         return;
 
-    // A 440 Hz sine at half scale on both inputs, for whoever records.
-    for (int i = 0; i < blockSize; ++i)
+    const auto numIn = activeInputs.countNumberOfSetBits();
+    const auto numOut = activeOutputs.countNumberOfSetBits();
+
+    for (int c = 0; c < numIn; ++c)
     {
-        const auto value = (float) (0.5 * std::sin (phase));
-        phase += juce::MathConstants<double>::twoPi * 440.0 / sampleRate;
-        inputs.setSample (0, i, value);
-        inputs.setSample (1, i, value);
+        const auto step = 2.0 * juce::MathConstants<double>::pi * (440.0 + 220.0 * c) / opts.sampleRate;
+
+        for (int i = 0; i < opts.blockSize; ++i)
+            inputs.setSample (c, i, 0.5f * (float) std::sin (step * (double) (framesDone + i)));
     }
-    phase = std::fmod (phase, juce::MathConstants<double>::twoPi);
 
     outputs.clear();
-    callback->audioDeviceIOCallbackWithContext (inputs.getArrayOfReadPointers(), 2, outputs.getArrayOfWritePointers(), 2, blockSize, {});
+    current->audioDeviceIOCallbackWithContext (numIn > 0 ? inputs.getArrayOfReadPointers() : nullptr,
+                                               numIn,
+                                               numOut > 0 ? outputs.getArrayOfWritePointers() : nullptr,
+                                               numOut,
+                                               opts.blockSize,
+                                               {});
+    framesDone += opts.blockSize;
+
+    float peak = 0.0f;
+
+    for (int c = 0; c < numOut; ++c)
+        peak = juce::jmax (peak, outputs.getMagnitude (c, 0, opts.blockSize));
+
+    if (peak > outputPeak.load())
+        outputPeak = peak;
 
     const juce::ScopedLock ol (observerLock);
+
     if (observer)
-        observer (outputs.getArrayOfReadPointers(), 2, blockSize);
+        observer (outputs.getArrayOfReadPointers(), numOut, opts.blockSize);
 }
 
-void FakeAudioDevice::run()
+FakeAudioDeviceType::FakeAudioDeviceType (std::shared_ptr<FakeAudioOptions> options)
+    : AudioIODeviceType ("Fake"), opts (std::move (options))
+{}
+
+int FakeAudioDeviceType::getIndexOfDevice (juce::AudioIODevice* device, bool) const
 {
-    const auto blockMs = 1000.0 * blockSize / sampleRate;
-    auto next = juce::Time::getMillisecondCounterHiRes();
-
-    while (! threadShouldExit())
-    {
-        pullBlock();
-        next += blockMs;
-        const auto wait = next - juce::Time::getMillisecondCounterHiRes();
-
-        if (wait > 0)
-            juce::Thread::sleep (juce::jmax (1, (int) wait));
-        else
-            next = juce::Time::getMillisecondCounterHiRes(); // fell behind: do not catch up in a burst
-    }
+    return device == nullptr ? -1 : opts->deviceNames.indexOf (device->getName());
 }
-
-FakeAudioDeviceType::FakeAudioDeviceType (bool pacedToUse) : AudioIODeviceType ("Fake"), paced (pacedToUse) {}
 
 juce::AudioIODevice* FakeAudioDeviceType::createDevice (const juce::String& outputName, const juce::String& inputName)
 {
     const auto name = outputName.isNotEmpty() ? outputName : inputName;
-    return name == "Fake Audio" || name.isEmpty() ? new FakeAudioDevice ("Fake Audio", paced) : nullptr;
+
+    if (! opts->deviceNames.contains (name))
+        return nullptr;
+
+    return new FakeAudioDevice (name, *opts);
 }
 } // namespace fake_audio

@@ -4,89 +4,112 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
-// An audio device with no sound card behind it: two inputs fed with a sine and two
-// outputs whose blocks of 512 frames at 48 kHz are pulled either by a thread at
-// real-time pace or, in tests, one by one by the caller.
+/** An audio device type with no sound card behind it, for tests and the panel's test
+    build. Its devices feed a sine on every input channel (channel c at 440 + 220 c Hz,
+    amplitude 0.5) and measure the peak of what the callbacks leave in the outputs.
+
+    In real-time mode a thread calls the callback with one block every block period;
+    otherwise nothing runs until pump() is called, which makes tests deterministic. */
 namespace fake_audio
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
+struct FakeAudioOptions
+{
+    juce::StringArray deviceNames { "Fake QD4 Audio" };
+    int numInputs = 2;
+    int numOutputs = 2;
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    bool realTime = true;
+    /** Called at every open, so tests can count how often the device was reopened. */
+    std::function<void()> onOpen;
+};
 
-/** Called with each pulled output block, on the thread that pulled it. */
+/** Called with each output block, on the thread that ran it. */
 using BlockObserver = std::function<void (const float* const* outputs, int numChannels, int numFrames)>;
 
-class FakeAudioDevice : public juce::AudioIODevice, private juce::Thread
+/** Sees every output block of every fake device; empty for none. */
+void SetBlockObserver (BlockObserver observer);
+
+class FakeAudioDevice : public juce::AudioIODevice
 {
 public:
-    FakeAudioDevice (const juce::String& deviceName, bool paced);
+    FakeAudioDevice (const juce::String& deviceName, const FakeAudioOptions& options);
     ~FakeAudioDevice() override;
 
-    juce::StringArray getOutputChannelNames() override { return { "Left", "Right" }; }
-    juce::StringArray getInputChannelNames() override { return { "Left", "Right" }; }
-    juce::Array<double> getAvailableSampleRates() override { return { sampleRate }; }
-    juce::Array<int> getAvailableBufferSizes() override { return { blockSize }; }
-    int getDefaultBufferSize() override { return blockSize; }
-    juce::String open (const juce::BigInteger& inputs, const juce::BigInteger& outputs, double rate, int size) override;
+    juce::StringArray getOutputChannelNames() override;
+    juce::StringArray getInputChannelNames() override;
+    juce::Array<double> getAvailableSampleRates() override { return { opts.sampleRate }; }
+    juce::Array<int> getAvailableBufferSizes() override { return { opts.blockSize }; }
+    int getDefaultBufferSize() override { return opts.blockSize; }
+    juce::String open (const juce::BigInteger& inputs, const juce::BigInteger& outputs, double, int) override;
     void close() override;
     bool isOpen() override { return opened; }
     void start (juce::AudioIODeviceCallback* callback) override;
     void stop() override;
-    bool isPlaying() override { return callback != nullptr; }
+    bool isPlaying() override { return current != nullptr; }
     juce::String getLastError() override { return {}; }
-    int getCurrentBufferSizeSamples() override { return blockSize; }
-    double getCurrentSampleRate() override { return sampleRate; }
+    int getCurrentBufferSizeSamples() override { return opts.blockSize; }
+    double getCurrentSampleRate() override { return opts.sampleRate; }
     int getCurrentBitDepth() override { return 32; }
-    juce::BigInteger getActiveOutputChannels() const override { return 3; }
-    juce::BigInteger getActiveInputChannels() const override { return 3; }
+    juce::BigInteger getActiveOutputChannels() const override { return activeOutputs; }
+    juce::BigInteger getActiveInputChannels() const override { return activeInputs; }
     int getOutputLatencyInSamples() override { return 0; }
     int getInputLatencyInSamples() override { return 0; }
 
-    /** Pulls one block through the callback (tests that are not paced). */
-    void pullBlock();
+    /** Runs n callbacks at once on the calling thread. */
+    void pump (int numBlocks);
+
+    /** The largest absolute output sample since the last call. */
+    float takeOutputPeak();
 
 private:
-    void run() override;
+    class Clock;
+    void runOneBlock();
 
-    const bool paced;
+    FakeAudioOptions opts;
     bool opened = false;
-    juce::CriticalSection lock;
-    juce::AudioIODeviceCallback* callback = nullptr;
-    juce::AudioBuffer<float> inputs { 2, blockSize }, outputs { 2, blockSize };
-    double phase = 0.0;
+    juce::BigInteger activeInputs, activeOutputs;
+    juce::CriticalSection callbackLock;
+    juce::AudioIODeviceCallback* current = nullptr;
+    juce::AudioBuffer<float> inputs, outputs;
+    juce::int64 framesDone = 0;
+    std::atomic<float> outputPeak { 0.0f };
+    std::unique_ptr<Clock> clock;
 };
 
 class FakeAudioDeviceType : public juce::AudioIODeviceType
 {
 public:
-    explicit FakeAudioDeviceType (bool paced);
+    /** The options are shared: a change applies to the next device created. */
+    explicit FakeAudioDeviceType (std::shared_ptr<FakeAudioOptions> options);
 
     void scanForDevices() override {}
-    juce::StringArray getDeviceNames (bool) const override { return { "Fake Audio" }; }
+    juce::StringArray getDeviceNames (bool) const override { return opts->deviceNames; }
     int getDefaultDeviceIndex (bool) const override { return 0; }
-    int getIndexOfDevice (juce::AudioIODevice* device, bool) const override { return device != nullptr ? 0 : -1; }
+    int getIndexOfDevice (juce::AudioIODevice* device, bool) const override;
     bool hasSeparateInputsAndOutputs() const override { return false; }
     juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String& inputName) override;
 
 private:
-    const bool paced;
+    std::shared_ptr<FakeAudioOptions> opts;
 };
 
-/** A manager that knows only the fake device type. */
+/** A manager whose only device type is the fake one. */
 class FakeAudioDeviceManager : public juce::AudioDeviceManager
 {
 public:
-    explicit FakeAudioDeviceManager (bool pacedToUse) : paced (pacedToUse) {}
-
-    void createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types) override { types.add (new FakeAudioDeviceType (paced)); }
+    explicit FakeAudioDeviceManager (std::shared_ptr<FakeAudioOptions> options = std::make_shared<FakeAudioOptions>())
+        : opts (std::move (options))
+    {}
 
     /** The open fake device, or null. */
-    FakeAudioDevice* getFakeDevice() { return dynamic_cast<FakeAudioDevice*> (getCurrentAudioDevice()); }
+    FakeAudioDevice* fakeDevice() const { return dynamic_cast<FakeAudioDevice*> (getCurrentAudioDevice()); }
 
 private:
-    const bool paced;
-};
+    void createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types) override { types.add (new FakeAudioDeviceType (opts)); }
 
-/** Sees every output block of every fake device; empty for none. */
-void SetBlockObserver (BlockObserver observer);
+    std::shared_ptr<FakeAudioOptions> opts;
+};
 } // namespace fake_audio

@@ -64,7 +64,7 @@ PadTestCommands::~PadTestCommands()
 
 void PadTestCommands::UseFakeAudio()
 {
-    SetAudioDeviceManagerFactoryForTesting ([] { return std::make_unique<fake_audio::FakeAudioDeviceManager> (true); });
+    SetAudioDeviceManagerFactoryForTesting ([] { return std::make_unique<fake_audio::FakeAudioDeviceManager>(); });
     fake_audio::SetBlockObserver ([] (const float* const* out, int channels, int frames) {
         float peak = outputPeak.load();
         for (int c = 0; c < channels; ++c)

@@ -1,6 +1,6 @@
 #include "RecorderCommands.h"
 
-#include "FakeAudio.h"
+#include "FakeAudioDevice.h"
 #include "pages/LeftPanel.h"
 #include "recorder/RecordPanel.h"
 #include "shell/AppAlert.h"
@@ -36,11 +36,11 @@ void InstallFakeAudioIfAsked (const juce::StringArray& args)
     if (i < 0)
         return;
 
-    auto options = std::make_shared<FakeAudioOptions>();
+    auto options = std::make_shared<fake_audio::FakeAudioOptions>();
     options->numInputs = args[i + 1].getIntValue();
 
     usingFakeAudio = true;
-    SetAudioDeviceManagerFactoryForTesting ([options] { return std::make_unique<FakeAudioDeviceManager> (options); });
+    SetAudioDeviceManagerFactoryForTesting ([options] { return std::make_unique<fake_audio::FakeAudioDeviceManager> (options); });
 }
 
 bool RunRecorderCommand (const juce::StringArray& words, left_panel* panel, const std::function<void (const juce::String&)>& emit)
@@ -64,9 +64,9 @@ bool RunRecorderCommand (const juce::StringArray& words, left_panel* panel, cons
         return true;
     }
 
-    float peak = -1.0f; // only the recorder's own fake device measures it
+    float peak = -1.0f; // reported only for the device --fake-audio-inputs put in place
 
-    if (auto* manager = dynamic_cast<FakeAudioDeviceManager*> (GetAudioDeviceManager()); usingFakeAudio && manager)
+    if (auto* manager = dynamic_cast<fake_audio::FakeAudioDeviceManager*> (GetAudioDeviceManager()); usingFakeAudio && manager)
         if (auto* device = manager->fakeDevice())
             peak = device->takeOutputPeak();
 
