@@ -243,22 +243,27 @@ field() { # state line, name
   sed -n "s/.* $2=\([^ ]*\).*/\1/p" <<<"$1"
 }
 
-wait_state() { # name, value: up to 5 s for the state to show it
+# wait_field <reader> <name> <value>: up to 5 s for the line the reader prints to show it.
+wait_field() {
   local deadline=$((SECONDS + 5))
-  until [ "$(field "$(state)" "$1")" = "$2" ]; do
+  until [ "$(field "$($1)" "$2")" = "$3" ]; do
     [ $SECONDS -ge $deadline ] && return 1
     sleep 0.02
   done
 }
 
-expect_state() { # what, name=value ...
-  local what="$1" now pair bad=""; shift
-  now="$(state)"
+# expect_fields <reader> <what> <name=value>...: one check on a fresh line from the reader.
+expect_fields() {
+  local reader="$1" what="$2" now pair bad=""; shift 2
+  now="$($reader)"
   for pair in "$@"; do
     [ "$(field "$now" "${pair%%=*}")" = "${pair#*=}" ] || bad="$bad ${pair%%=*}=$(field "$now" "${pair%%=*}")(want ${pair#*=})"
   done
   if [ -z "$bad" ]; then ok "$what"; else fail "$what:$bad"; fi
 }
+
+wait_state() { wait_field state "$@"; }     # name, value
+expect_state() { expect_fields state "$@"; } # what, name=value ...
 
 # click <x> <y> in left_panel coordinates, then the pointer leaves the window.
 click() { click_at $((CONTENT_X + $1)) $((CONTENT_Y + $2)); }

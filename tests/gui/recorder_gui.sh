@@ -24,22 +24,8 @@ rec_state() {
   wait_for '^REC ' 3 && echo "$line"
 }
 
-wait_rec() { # name, value: up to 5 s for the page to show it
-  local deadline=$((SECONDS + 5))
-  until [ "$(field "$(rec_state)" "$1")" = "$2" ]; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.05
-  done
-}
-
-expect_rec() { # what, name=value ...
-  local what="$1" now pair bad=""; shift
-  now="$(rec_state)"
-  for pair in "$@"; do
-    [ "$(field "$now" "${pair%%=*}")" = "${pair#*=}" ] || bad="$bad ${pair%%=*}=$(field "$now" "${pair%%=*}")(want ${pair#*=})"
-  done
-  if [ -z "$bad" ]; then ok "$what"; else fail "$what:$bad"; fi
-}
+wait_rec() { wait_field rec_state "$@"; }     # name, value
+expect_rec() { expect_fields rec_state "$@"; } # what, name=value ...
 
 # A click on one of the page's buttons, handled before this returns.
 press() {
