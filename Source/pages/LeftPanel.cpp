@@ -9,6 +9,7 @@
 #include "pages/PresetPage.h"
 #include "platform/SettingsLauncher.h"
 #include "recorder/RecordPanel.h"
+#include "shell/AfterFirstFrame.h"
 #include "shell/AppEnvironment.h"
 #include "shell/IniStore.h"
 #include "shell/PictureLoader.h"
@@ -25,6 +26,7 @@ void fillLook (mode_btn_lookfeel& look, const juce::String& folder)
 const char* const navFolders[6] = { "Navigation/fast/", "Navigation/rec/", "Navigation/rgb/",
                                     "Navigation/eq/",   "Navigation/zdy/", "Navigation/about/" };
 const int sliderX[4] = { 251, 376, 502, 627 };
+const juce::Rectangle<int> pageArea { 186, 328, 822, 238 };
 } // namespace
 
 left_panel::left_panel() : openSoundSettings ([] { platform::OpenSoundSettings(); })
@@ -125,36 +127,52 @@ left_panel::left_panel() : openSoundSettings ([] { platform::OpenSoundSettings()
     batteryButton->setEnabled (false);
     batteryButton->setVisible (false);
 
-    const juce::Rectangle<int> pageArea { 186, 328, 822, 238 };
-    // First among the pages: building it creates and opens the shared audio device.
-    recordPage = std::make_unique<record_panel> (822, 238);
-    recordPage->setBounds (pageArea);
-    addChildComponent (*recordPage);
-
     hardPanel = std::make_unique<hard_panel>();
     SetHardPanel (hardPanel.get());
     hardPanel->setBounds (pageArea);
     addChildComponent (*hardPanel);
 
+    set_controls_enabled (false);
+    select_page (static_cast<std::uint8_t> (panel_rules::StartPageFor (ReadSetIniInt ("sset", "mode", 128))));
+
+    // The other pages and the pad column are not on the first frame (unless a page of
+    // theirs is the start page, which builds them above), so they are built once it is
+    // drawn, or sooner if anything asks for them.
+    RunAfterFirstFrame ([panel = juce::Component::SafePointer<left_panel> (this)] {
+        if (panel != nullptr)
+            panel->build_pages();
+    });
+}
+
+void left_panel::build_pages()
+{
+    if (recordPage != nullptr)
+        return;
+
+    // Shows and enables the pages as the panel's state says.
+    const auto add = [this] (juce::Component& page) {
+        page.setBounds (pageArea);
+        page.setEnabled (controlsEnabled);
+        addChildComponent (page);
+    };
+
+    recordPage = std::make_unique<record_panel> (822, 238);
+    add (*recordPage);
     eqPage = std::make_unique<olvanq_eq3_set>();
-    eqPage->setBounds (pageArea);
-    addChildComponent (*eqPage);
+    add (*eqPage);
     ledPage = std::make_unique<olvanq_led_set>();
-    ledPage->setBounds (pageArea);
-    addChildComponent (*ledPage);
+    add (*ledPage);
     presetPage = std::make_unique<olvanq_zdy_set>();
-    presetPage->setBounds (pageArea);
-    addChildComponent (*presetPage);
+    add (*presetPage);
     aboutPage = std::make_unique<olvanq_about_set>();
-    aboutPage->setBounds (pageArea);
-    addChildComponent (*aboutPage);
+    add (*aboutPage);
 
     padColumn = std::make_unique<special_voice_panel>();
     padColumn->setBounds (1008, 0, 382, 574);
     addAndMakeVisible (*padColumn);
 
-    set_controls_enabled (false);
-    select_page (static_cast<std::uint8_t> (panel_rules::StartPageFor (ReadSetIniInt ("sset", "mode", 128))));
+    if (auto* shown = page_component (currentPage); shown != nullptr && shown != hardPanel.get())
+        shown->setVisible (true);
 }
 
 left_panel::~left_panel()
@@ -196,10 +214,11 @@ void left_panel::show_picture (juce::ImageButton& button, const juce::Image& ima
 
 hard_panel* left_panel::device() const { return hardPanel.get(); }
 
-juce::Component* left_panel::page_component (int page) const
+juce::Component* left_panel::page_component (int page)
 {
-    // Only the mode page exists so far; the recording, LED, EQ, preset and about pages
-    // take their numbers 1 to 5 as they are added.
+    if (page != 128)
+        build_pages();
+
     switch (page)
     {
         case 128:
@@ -219,17 +238,48 @@ juce::Component* left_panel::page_component (int page) const
     }
 }
 
+juce::Array<juce::Component*> left_panel::built_pages() const
+{
+    juce::Array<juce::Component*> pages;
+    for (auto* p : std::initializer_list<juce::Component*> { hardPanel.get(),
+                                                             recordPage.get(),
+                                                             eqPage.get(),
+                                                             ledPage.get(),
+                                                             presetPage.get(),
+                                                             aboutPage.get() })
+        if (p != nullptr)
+            pages.add (p);
+    return pages;
+}
+
+special_voice_panel* left_panel::pad_column()
+{
+    build_pages();
+    return padColumn.get();
+}
+
+olvanq_zdy_set* left_panel::preset_page()
+{
+    build_pages();
+    return presetPage.get();
+}
+
+olvanq_about_set* left_panel::about_page()
+{
+    build_pages();
+    return aboutPage.get();
+}
+
 void left_panel::select_page (std::uint8_t page)
 {
     currentPage = page;
     WriteSetIniInt ("sset", "mode", page);
 
-    hardPanel->setVisible (false);
-    recordPage->setVisible (false);
-    eqPage->setVisible (false);
-    ledPage->setVisible (false);
-    presetPage->setVisible (false);
-    aboutPage->setVisible (false);
+    if (page >= 1 && page <= 5)
+        build_pages();
+
+    for (auto* p : built_pages())
+        p->setVisible (false);
     for (auto& button : navButtons)
         button->setToggleState (false, juce::dontSendNotification);
 
@@ -274,12 +324,9 @@ void left_panel::set_controls_enabled (bool enabled)
     for (auto& b : muteButtons)
         b->setEnabled (enabled);
 
-    eqPage->setEnabled (enabled);
-    hardPanel->setEnabled (enabled);
-    recordPage->setEnabled (enabled);
-    ledPage->setEnabled (enabled);
-    presetPage->setEnabled (enabled);
-    aboutPage->setEnabled (enabled);
+    // Pages not built yet take the state when they are.
+    for (auto* p : built_pages())
+        p->setEnabled (enabled);
     headStatePic->setVisible (enabled);
 }
 

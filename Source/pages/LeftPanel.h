@@ -55,10 +55,15 @@ public:
     juce::ToggleButton& mute_btn (int index) { return *muteButtons[(size_t) index]; }
     juce::ToggleButton& nav_btn (int index) { return *navButtons[(size_t) index]; }
     std::uint8_t get_current_page() const noexcept { return currentPage; }
-    juce::Component* page_component (int page) const;
-    special_voice_panel* pad_column() const noexcept { return padColumn.get(); }
-    olvanq_zdy_set* preset_page() const noexcept { return presetPage.get(); }
-    olvanq_about_set* about_page() const noexcept { return aboutPage.get(); }
+    /** The pages other than the device page are built on first use. */
+    juce::Component* page_component (int page);
+    special_voice_panel* pad_column();
+    olvanq_zdy_set* preset_page();
+    olvanq_about_set* about_page();
+
+    /** Builds the pages other than the device page, and the pad column, unless they
+        exist; the panel does this once the window has drawn its first frame. */
+    void build_pages();
 
     enum SwitchButton
     {
@@ -102,6 +107,8 @@ private:
     void show_transmitter_picture (const UIPara& block);
     void show_receiver_picture (const UIPara& block, bool otherStatesMeanUnconnected);
     hard_panel* device() const;
+    /** The pages that exist so far, the device page first. */
+    juce::Array<juce::Component*> built_pages() const;
 
     // The looks come first: members are destroyed in reverse order, so every look
     // outlives the controls drawn with it.

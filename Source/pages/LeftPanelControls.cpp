@@ -305,6 +305,7 @@ void left_panel::refresh_from_ui_para (int withConnect)
     show_transmitter_picture (block);
     show_receiver_picture (block, false);
 
+    build_pages();
     eqPage->refresh_from_ui_para();
     aboutPage->refresh_device_info();
     presetPage->SyncToggleButtons();

@@ -60,12 +60,12 @@ void left_panel::open_when_device_on()
     {
         show_picture (*statusPic, connectedPicture);
         show_picture (*devicePic, devicePresent);
-        presetPage->SetButtonsEnabled (true);
+        preset_page()->SetButtonsEnabled (true);
     }
     else if (modelClass == panel_rules::rl7Models)
     {
         show_picture (*statusPic, rl7Connected);
-        presetPage->SetButtonsEnabled (false);
+        preset_page()->SetButtonsEnabled (false);
         const bool linkUp = device()->get_ui_para()[ui_para::kWirelessLink] != 0;
         show_picture (*devicePic, linkUp ? devicePresent : deviceAbsent);
         show_picture (*mainStatePic, linkUp ? mainConnected : mainUnconnect);
@@ -81,7 +81,7 @@ void left_panel::close_when_device_off()
     show_picture (*devicePic, deviceAbsent);
     show_picture (*mainStatePic, mainUnconnect);
     record_panel::stopIfRecording();
-    aboutPage->refresh_device_info();
+    about_page()->refresh_device_info();
     stopTimer();
     CloseAudioDevice();
 }
@@ -141,7 +141,7 @@ void left_panel::handleMessage (const juce::Message& message)
     }
 
     // The device's and the peer's identity may have changed with any message.
-    aboutPage->refresh_device_info();
+    about_page()->refresh_device_info();
 }
 
 void left_panel::mouseDoubleClick (const juce::MouseEvent& event)

@@ -36,12 +36,15 @@ juce::File UserRuntimeDir() { return absoluteFromEnvironment ("XDG_RUNTIME_DIR")
 
 juce::File ResourcesRoot()
 {
-    const auto besideExecutable =
-        juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getSiblingFile ("Resources");
+    // Asked for every picture the pages load; the executable does not move while it runs,
+    // so the link is read and the folder checked once.
+    static const juce::File root = [] {
+        const auto besideExecutable =
+            juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getSiblingFile ("Resources");
 
-    if (besideExecutable.isDirectory())
-        return besideExecutable;
+        return besideExecutable.isDirectory() ? besideExecutable : juce::File (PANEL_INSTALLED_RESOURCES_DIR);
+    }();
 
-    return juce::File (PANEL_INSTALLED_RESOURCES_DIR);
+    return root;
 }
 } // namespace platform

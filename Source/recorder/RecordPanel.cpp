@@ -3,6 +3,7 @@
 #include "effect_pad/HotKeyManager.h"
 #include "recorder/TakeFolder.h"
 #include "recorder/TakeSaver.h"
+#include "shell/AfterFirstFrame.h"
 #include "shell/AppAlert.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
@@ -46,21 +47,16 @@ recPanel::recPanel (int width, int height)
     addAndMakeVisible (liveView);
     liveView.setBounds (80, 40, 662, 120);
 
-    deviceManager = GetAudioDeviceManager();
-    SetRecorderDeviceManager (deviceManager);
-
-    if (deviceManager != nullptr)
-        deviceManager->getAvailableDeviceTypes();
-
     formatManager.registerBasicFormats();
     readAheadThread.startThread();
 
-    if (deviceManager != nullptr)
-    {
-        deviceManager->addAudioCallback (&sourcePlayer);
-        sourcePlayer.setSource (&transportSource);
-        deviceManager->addAudioCallback (&recorder);
-    }
+    // Scanning and opening the sound devices takes longer than building every page, and
+    // nothing needs them before the window is up, so they are opened right after its
+    // first frame.
+    RunAfterFirstFrame ([page = juce::Component::SafePointer<recPanel> (this)] {
+        if (page != nullptr)
+            page->connectAudioDevice();
+    });
 
     const struct
     {
@@ -83,6 +79,24 @@ recPanel::recPanel (int width, int height)
         b.setBounds (layout[i].x, 180, 82, 26);
         b.setEnabled (layout[i].enabled);
         addAndMakeVisible (b);
+    }
+}
+
+void recPanel::connectAudioDevice()
+{
+    if (audioConnected)
+        return;
+
+    audioConnected = true;
+    deviceManager = GetAudioDeviceManager();
+    SetRecorderDeviceManager (deviceManager);
+
+    if (deviceManager != nullptr)
+    {
+        deviceManager->getAvailableDeviceTypes();
+        deviceManager->addAudioCallback (&sourcePlayer);
+        sourcePlayer.setSource (&transportSource);
+        deviceManager->addAudioCallback (&recorder);
     }
 }
 
@@ -222,6 +236,7 @@ void recPanel::startRecording()
         return;
     }
 
+    connectAudioDevice();
     GetAudioDeviceManager();
     CloseAudioDevice();
     ReopenAudioDevice();

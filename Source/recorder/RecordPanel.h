@@ -17,6 +17,10 @@ public:
     recPanel (int width, int height);
     ~recPanel() override;
 
+    /** Joins the page to the shared audio device; the constructor posts it so the window
+        shows first. Later calls do nothing. */
+    void connectAudioDevice();
+
     void startRecording();
     void stopRecording();
     void stopIfRecording();
@@ -59,6 +63,7 @@ private:
     void showDeviceAlert();
 
     juce::AudioDeviceManager* deviceManager = nullptr;
+    bool audioConnected = false;
     juce::AudioFormatManager formatManager;
     juce::AudioTransportSource transportSource;
     std::unique_ptr<juce::AudioFormatReaderSource> readerSource;

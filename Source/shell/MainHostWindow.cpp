@@ -1,4 +1,5 @@
 #include "shell/MainHostWindow.h"
+#include "shell/AfterFirstFrame.h"
 #include "shell/AppEnvironment.h"
 #include "shell/HostMenus.h"
 #include "shell/InternalPluginFormat.h"
@@ -31,10 +32,17 @@ MainHostWindow::MainHostWindow (juce::ApplicationProperties* settingsStore, juce
     SetWideWindow (0);
     centreWithSize (narrowWidth, windowHeight);
 
+    // Work posted while the pages are built waits for the first frame.
+    WaitForFirstFrame();
     content = new main_panel();
     setContentOwned (content, false);
     setVisible (true);
-    StartGlobalHotKeys();
+
+    // Listening for hot keys opens two more display connections; the window shows first.
+    RunAfterFirstFrame ([window = juce::Component::SafePointer<MainHostWindow> (this)] {
+        if (window != nullptr)
+            StartGlobalHotKeys();
+    });
 
     finishPluginHostSetUp();
 
@@ -61,6 +69,12 @@ MainHostWindow::~MainHostWindow()
 
     clearContentComponent();
     content = nullptr;
+}
+
+void MainHostWindow::paint (juce::Graphics& g)
+{
+    DocumentWindow::paint (g);
+    FirstFrameDrawn();
 }
 
 void MainHostWindow::mouseDoubleClick (const juce::MouseEvent&)

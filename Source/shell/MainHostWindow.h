@@ -30,6 +30,7 @@ public:
     MainHostWindow (juce::ApplicationProperties* settings, juce::ApplicationCommandManager& commands);
     ~MainHostWindow() override;
 
+    void paint (juce::Graphics&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void childBoundsChanged (juce::Component*) override;
     void handleCommandMessage (int) override;

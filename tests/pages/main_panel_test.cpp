@@ -1,4 +1,6 @@
+#include "effect_pad/SpecialVoicePanel.h"
 #include "main_panel_fixture.h"
+#include "pages/EqPage.h"
 #include "pages/PanelRules.h"
 
 #include <ostream>
@@ -88,6 +90,10 @@ TEST_P (StoredPage, ShowsAndRewritesThePage)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ (panel->nav_btn (i).getToggleState(), i == GetParam().litButton) << i;
     EXPECT_EQ (hard().isVisible(), GetParam().page == 128);
+    if (GetParam().page >= 1 && GetParam().page <= 5)
+    {
+        EXPECT_TRUE (panel->page_component (GetParam().page)->isVisible());
+    }
     EXPECT_EQ (ReadIniInt ("sset", "mode", 999, setIni), GetParam().written);
 }
 
@@ -113,6 +119,53 @@ TEST_F (MainPanelTest, NavigationKeepsThePreviousPageInTheModeNumber)
     click (panel->nav_btn (3));
     EXPECT_EQ (ReadIniInt ("sset", "mode", 0, setIni), 3);
     EXPECT_TRUE (DeviceDouble::sent.empty());
+}
+
+template <typename Page>
+int BuiltCount (const juce::Component& parent)
+{
+    int count = 0;
+    for (auto* child : parent.getChildren())
+        count += dynamic_cast<Page*> (child) != nullptr ? 1 : 0;
+    return count;
+}
+
+TEST_F (MainPanelTest, PagesOffTheFirstFrameAreBuiltOnALaterTurnInThePanelsState)
+{
+    build();
+    EXPECT_EQ (BuiltCount<olvanq_eq3_set> (*panel), 0);
+    EXPECT_EQ (BuiltCount<special_voice_panel> (*panel), 0);
+
+    settle();
+    ASSERT_EQ (BuiltCount<olvanq_eq3_set> (*panel), 1);
+    ASSERT_EQ (BuiltCount<special_voice_panel> (*panel), 1);
+    for (int page = 1; page <= 5; ++page)
+    {
+        EXPECT_FALSE (panel->page_component (page)->isEnabled()) << page;
+        EXPECT_FALSE (panel->page_component (page)->isVisible()) << page;
+    }
+    EXPECT_TRUE (panel->pad_column()->isVisible());
+    EXPECT_TRUE (hard().isVisible());
+}
+
+TEST_F (MainPanelTest, APageAskedForEarlyIsBuiltThenWithTheCurrentState)
+{
+    build();
+    panel->set_controls_enabled (true);
+
+    auto* eq = panel->page_component (3);
+    ASSERT_NE (eq, nullptr);
+    EXPECT_TRUE (eq->isEnabled());
+    EXPECT_FALSE (eq->isVisible());
+    EXPECT_EQ (BuiltCount<olvanq_eq3_set> (*panel), 1);
+
+    settle(); // the posted build finds the pages there and adds nothing
+    EXPECT_EQ (BuiltCount<olvanq_eq3_set> (*panel), 1);
+    EXPECT_EQ (BuiltCount<special_voice_panel> (*panel), 1);
+
+    click (panel->nav_btn (3));
+    EXPECT_TRUE (eq->isVisible());
+    EXPECT_FALSE (hard().isVisible());
 }
 
 TEST_F (MainPanelTest, StartsWithEverythingDisabledAndNothingSent)

@@ -50,6 +50,7 @@ protected:
     {
         page = std::make_unique<record_panel> (822, 238);
         auto& p = rec();
+        p.connectAudioDevice(); // what the page's posted call does once the loop runs
         p.showAlert =
             [this] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message, const juce::String& button) {
                 alerts.push_back ({ icon, title, message, button });

@@ -52,7 +52,8 @@ TEST_F (RecordPageInPanel, IsPageOneAndStartsDisabled)
     EXPECT_NE (dynamic_cast<record_panel*> (panel->page_component (1)), nullptr);
     EXPECT_FALSE (page().isEnabled());
     EXPECT_EQ (page().getBounds(), juce::Rectangle<int> (186, 328, 822, 238));
-    EXPECT_GE (deviceOpens, 1); // building the page opened the shared device
+    ASSERT_TRUE (DrainMessages());
+    EXPECT_GE (deviceOpens, 1); // the page opens the shared device once the loop runs
 
     click (panel->nav_btn (1));
     EXPECT_EQ (panel->get_current_page(), 1);

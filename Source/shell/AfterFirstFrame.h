@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+/** Start-up work that nothing on the first page needs (opening the sound devices,
+    listening for hot keys) waits until the main window has drawn its first frame, so the
+    window appears as soon as its first page is built. Message thread only.
+
+    Without a window waiting for its first frame (tests, a window already drawn), the work
+    is posted at once. */
+void RunAfterFirstFrame (std::function<void()> work);
+
+/** The main window is about to show: hold work back until FirstFrameDrawn(). If no frame
+    is drawn within a second (a window started minimised), the work runs anyway. */
+void WaitForFirstFrame();
+
+/** The main window has painted: posts the held work, in the order it came. Later calls
+    do nothing. */
+void FirstFrameDrawn();
