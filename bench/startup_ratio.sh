@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up to the window visible: the panel against the bare JUCE window app, started
 # interleaved in the same run under one Xvfb, RUNS (10) times each; prints the median
-# times and their ratio. "Visible" is the window mapped, as the X server reports it.
+# times and their ratio. "Visible" is the window mapped, as the X server reports it to
+# window-watch, which starts the program and listens for the map (no polling).
 # Run by hand, never by CTest.
 # Usage: bench/startup_ratio.sh [<build folder>]   (default: build; give an optimized
 #        build's folder to measure what users get)
@@ -14,22 +15,16 @@ bench_in_xvfb "$0" "$@"
 build="${1:-build}"
 panel="${PANEL:-$build/bin/olvanq-panel}"
 bare="${BARE:-$build/bin/bare-window-app}"
+watch="$build/bin/window-watch"
 runs="${RUNS:-10}"
-for program in "$panel" "$bare"; do
+for program in "$panel" "$bare" "$watch"; do
   [ -x "$program" ] || { echo "no executable $program (build first, or set PANEL/BARE)" >&2; exit 2; }
 done
 bench_home
 
 # start_time <program>: milliseconds from the start until its window is mapped.
 start_time() {
-  local start pid
-  start=$(now_ms)
-  LANG=en_US.UTF-8 "$1" >/dev/null 2>&1 &
-  pid=$!
-  bench_pids=("$pid")
-  wait_visible "$pid" 30 || { echo "$1 showed no window" >&2; bench_stop_all; return 1; }
-  echo $(($(now_ms) - start))
-  bench_stop_all
+  LANG=en_US.UTF-8 "$watch" 30 "$1" 2>/dev/null || { echo "$1 showed no window" >&2; return 1; }
 }
 
 # A first start of each, not counted: the panel's first start copies its templates.

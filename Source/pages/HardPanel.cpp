@@ -3,6 +3,7 @@
 #include "device_link/HidLibrary.h"
 #include "device_link/HidStatus.h"
 #include "pages/LeftPanel.h"
+#include "shell/AfterFirstFrame.h"
 #include "shell/AppAlert.h"
 #include "shell/AppEnvironment.h"
 #include "shell/MyMessage.h"
@@ -81,7 +82,13 @@ void hard_panel::bind_hard_api()
 {
     hid_FillHardApi (api());
     hid_SetStatusCallback ([this] (int code, int value) { on_hid_event (code, value); });
-    hid_Init();
+
+    // Finding and opening the microphone can wait for the window's first frame, which
+    // shows the panel as it is without one.
+    RunAfterFirstFrame ([panel = juce::Component::SafePointer<hard_panel> (this)] {
+        if (panel != nullptr)
+            hid_Init();
+    });
 }
 
 int hard_panel::send_ui_para (const UIPara& block) { return api().hid_SendUIPara != nullptr ? api().hid_SendUIPara (block) : 0; }
