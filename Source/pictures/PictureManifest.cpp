@@ -1,5 +1,7 @@
 #include "pictures/PictureManifest.h"
 
+#include <unordered_map>
+
 namespace pictures
 {
 namespace
@@ -222,11 +224,16 @@ const std::vector<PictureSpec>& AllPictures()
 
 const PictureSpec* FindPicture (const std::string& relativePath)
 {
-    const auto wanted = normalise (relativePath);
-    for (const auto& p : AllPictures())
-        if (p.path == wanted)
-            return &p;
-    return nullptr;
+    // The pages ask for every picture they show while the window is being built.
+    static const auto byPath = [] {
+        std::unordered_map<std::string, const PictureSpec*> index;
+        for (const auto& p : AllPictures())
+            index.emplace (p.path, &p);
+        return index;
+    }();
+
+    const auto found = byPath.find (normalise (relativePath));
+    return found != byPath.end() ? found->second : nullptr;
 }
 
 bool IsJpeg (const PictureSpec& picture)

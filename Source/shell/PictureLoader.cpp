@@ -3,7 +3,7 @@
 #include "pictures/PictureManifest.h"
 #include "shell/AppPaths.h"
 
-#include <map>
+#include <unordered_map>
 
 namespace
 {
@@ -62,27 +62,34 @@ class PictureStore : private juce::DeletedAtShutdown
 public:
     ~PictureStore() override { clearSingletonInstance(); }
 
-    juce::Image get (const juce::File& file, const pictures::PictureSpec& picture)
+    juce::Image get (const juce::String& path, const pictures::PictureSpec& picture)
     {
-        const auto key = file.getFullPathName();
-        const auto known = images.find (key);
+        const auto known = images.find (path);
         if (known != images.end())
             return known->second;
 
+        // The path is built from the absolute resources folder, so it needs no parsing.
+        const auto file = juce::File::createFileWithoutCheckingPath (path);
         if (! file.existsAsFile())
             return {};
 
         // The maker writes photographs as JPEG (no alpha) and everything else as PNG with alpha.
         const auto format = pictures::IsJpeg (picture) ? juce::Image::RGB : juce::Image::ARGB;
         juce::Image image (new PixelsOnFirstUse (file, format, picture.width, picture.height));
-        images.emplace (key, image);
+        images.emplace (path, image);
         return image;
     }
 
     JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (PictureStore)
 
 private:
-    std::map<juce::String, juce::Image> images;
+    struct PathHash
+    {
+        size_t operator() (const juce::String& path) const noexcept { return (size_t) path.hash(); }
+    };
+
+    // Asked about a hundred times while the window is built, so hashed rather than sorted.
+    std::unordered_map<juce::String, juce::Image, PathHash> images;
 };
 
 JUCE_IMPLEMENT_SINGLETON (PictureStore)
@@ -99,5 +106,6 @@ juce::Image LoadPicture (const juce::String& relativeName)
         return {};
     }
 
-    return PictureStore::getInstance()->get (juce::File (GetUiDir() + name), *picture);
+    // The list's own spelling of the name, so "a//b.png" and "a/b.png" are one picture.
+    return PictureStore::getInstance()->get (GetUiDir() + juce::String (picture->path), *picture);
 }
