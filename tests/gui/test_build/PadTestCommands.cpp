@@ -51,7 +51,6 @@ PadTestCommands::PadTestCommands (Emit emitToUse, FindPanel findPanelToUse)
         return importAnswer;
     };
     pad_dialogs::SetForTesting (p);
-    startTimer (50);
 }
 
 PadTestCommands::~PadTestCommands()
@@ -85,6 +84,7 @@ void PadTestCommands::onLogLine (const juce::String& line)
         sounding = loading;
         soundingSince = juce::Time::getMillisecondCounterHiRes();
         outputPeak = 0.0f;
+        startTimer (50); // only while a sound is out, so the idle panel is not woken
     }
 }
 
@@ -92,6 +92,7 @@ void PadTestCommands::reportPlayed()
 {
     emit ("PLAYED " + sounding + " " + juce::String (outputPeak.load(), 3));
     sounding = {};
+    stopTimer();
 }
 
 void PadTestCommands::timerCallback()

@@ -110,8 +110,8 @@ int FindXConnection()
 
 /** JUCE 7.0.5 hands X events over only when the X connection becomes readable, but while
     a paint is in flight it also reads the connection to look for the paint's completion:
-    a click that arrives then waits in Xlib's queue until some later event comes in. Each
-    v-blank, JUCE's X handler is given a turn, so that such a click is handled at once. */
+    a click that arrives then waits in Xlib's queue until some later event comes in. On
+    v-blanks JUCE's X handler is given a turn, so that such a click is handled soon. */
 void HandleQueuedXEvents()
 {
     static const int xConnection = FindXConnection();
@@ -213,7 +213,11 @@ private:
 
     void frame()
     {
-        HandleQueuedXEvents();
+        // Every frame while a SYNC waits for paints; otherwise every tenth, so that a
+        // click caught behind a paint waits a sixth of a second at most and the idle
+        // panel is not woken for nothing.
+        if (stage == Stage::paint || ++quietFrames % 10 == 0)
+            HandleQueuedXEvents();
         if (stage != Stage::paint || --framesLeft > 0)
             return;
         roundTrip();
@@ -235,7 +239,7 @@ private:
 
     int drainPipe[2] {};
     Stage stage = Stage::idle;
-    int requested = 0, answering = 0, framesLeft = 0;
+    int requested = 0, answering = 0, framesLeft = 0, quietFrames = 0;
     juce::VBlankAttachment vBlank;
 };
 
