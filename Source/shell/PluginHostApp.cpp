@@ -62,7 +62,7 @@ void PluginHostApp::initialise (const juce::String&)
     appProperties = std::make_unique<juce::ApplicationProperties>();
     appProperties->setStorageParameters (options);
 
-    // Before the window: its device page starts the HID library.
+    // Before the window: its device page starts the HID library once the window has drawn.
     hid_SetServices (makeHidServices());
 
     mainWindow = std::make_unique<MainHostWindow> (appProperties.get(), commandManager);
