@@ -8,6 +8,14 @@ bench_in_xvfb() { # "$0" "$@"
   fi
 }
 
+# bench_require <executable>...: stops the script (status 2) unless each one is there to run.
+bench_require() {
+  local program
+  for program in "$@"; do
+    [ -x "$program" ] || { echo "no executable $program (build first, or set PANEL/BARE)" >&2; exit 2; }
+  done
+}
+
 # A private home and XDG folders for the programs, so no run touches the user's settings.
 bench_home() {
   bench_work="$(mktemp -d)"
@@ -17,8 +25,6 @@ bench_home() {
   bench_pids=()
   trap 'bench_stop_all; rm -rf "$bench_work"' EXIT
 }
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # visible_window <pid>: true once the process has a mapped window.
 visible_window() { [ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1)" ]; }

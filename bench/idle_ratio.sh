@@ -15,9 +15,7 @@ build="${1:-build}"
 panel="${PANEL:-$build/bin/olvanq-panel-test-build}"
 bare="${BARE:-$build/bin/bare-window-app}"
 seconds="${SECONDS_IDLE:-30}"
-for program in "$panel" "$bare"; do
-  [ -x "$program" ] || { echo "no executable $program (build first, or set PANEL/BARE)" >&2; exit 2; }
-done
+bench_require "$panel" "$bare"
 bench_home
 
 # The test build reads its commands from a pipe that stays open for the whole run.

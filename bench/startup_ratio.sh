@@ -17,9 +17,7 @@ panel="${PANEL:-$build/bin/olvanq-panel}"
 bare="${BARE:-$build/bin/bare-window-app}"
 watch="$build/bin/window-watch"
 runs="${RUNS:-10}"
-for program in "$panel" "$bare" "$watch"; do
-  [ -x "$program" ] || { echo "no executable $program (build first, or set PANEL/BARE)" >&2; exit 2; }
-done
+bench_require "$panel" "$bare" "$watch"
 bench_home
 
 # start_time <program>: milliseconds from the start until its window is mapped.

@@ -149,7 +149,7 @@ void left_panel::build_pages()
     if (recordPage != nullptr)
         return;
 
-    // Shows and enables the pages as the panel's state says.
+    // Built hidden: a start page among them is built, then shown, by select_page.
     const auto add = [this] (juce::Component& page) {
         page.setBounds (pageArea);
         page.setEnabled (controlsEnabled);
@@ -170,9 +170,6 @@ void left_panel::build_pages()
     padColumn = std::make_unique<special_voice_panel>();
     padColumn->setBounds (1008, 0, 382, 574);
     addAndMakeVisible (*padColumn);
-
-    if (auto* shown = page_component (currentPage); shown != nullptr && shown != hardPanel.get())
-        shown->setVisible (true);
 }
 
 left_panel::~left_panel()

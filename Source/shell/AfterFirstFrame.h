@@ -2,8 +2,8 @@
 
 #include <functional>
 
-/** Start-up work that nothing on the first page needs (opening the sound devices,
-    listening for hot keys) waits until the main window has drawn its first frame, so the
+/** Start-up work that nothing on the first page needs (the hidden pages, looking for the
+    microphone, opening the sound devices, listening for hot keys) waits until the main window has drawn its first frame, so the
     window appears as soon as its first page is built. Message thread only.
 
     Without a window waiting for its first frame (tests, a window already drawn), the work
