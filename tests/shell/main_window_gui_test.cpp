@@ -1,53 +1,13 @@
 // Runs under Xvfb (see CMakeLists.txt): the real window on a 1920x1080 screen.
-#include "shell/AppEnvironment.h"
+#include "main_window_fixture.h"
 #include "shell/AppPaths.h"
-#include "shell/DialogLookfeel.h"
-#include "shell/MainHostWindow.h"
 #include "shell/MainPanel.h"
-#include "shell_test_support.h"
 
 namespace
 {
-// Xvfb without a window manager lacks some atoms JUCE asks for. JUCE installs its
-// forgiving X error handlers only for a standalone application, so look like one.
-const bool looksStandalone = [] {
-    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
-    return true;
-}();
-
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public MainWindowFixture
 {
 protected:
-    juce::ScopedJuceInitialiser_GUI juce;
-    TempFolder temp;
-    dialog_lookfeel look;
-    juce::ApplicationProperties properties;
-    juce::ApplicationCommandManager commands;
-
-    void SetUp() override
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel (&look);
-        juce::PropertiesFile::Options options;
-        options.applicationName = "olvanqPanel";
-        options.filenameSuffix = "settings";
-        options.folderName = temp.file ("config").getFullPathName();
-        properties.setStorageParameters (options);
-    }
-
-    void TearDown() override
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-        ResetEnvironmentForTesting();
-    }
-
-    std::unique_ptr<MainHostWindow> makeWindow (juce::ApplicationProperties* store)
-    {
-        auto window = std::make_unique<MainHostWindow> (store, commands);
-        window->setResizable (false, false);
-        window->setTitleBarHeight (MainHostWindow::titleBarHeight);
-        return window;
-    }
-
     static juce::Rectangle<int> centredOnScreen (int w, int h)
     {
         return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.withSizeKeepingCentre (w, h);

@@ -2,20 +2,11 @@
 // stand-in application object that owns the quit command.
 #include "MenuModelDump.h"
 #include "MessageDrain.h"
-#include "shell/AppEnvironment.h"
-#include "shell/DialogLookfeel.h"
+#include "main_window_fixture.h"
 #include "shell/HostMenus.h"
-#include "shell/MainHostWindow.h"
-#include "shell_test_support.h"
 
 namespace
 {
-// As in the window tests: JUCE's forgiving X error handlers need a standalone app.
-const bool looksStandalone = [] {
-    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
-    return true;
-}();
-
 /** Brings the framework's quit command, and counts the quits it asks for. */
 class QuitCountingApp : public juce::JUCEApplication
 {
@@ -29,32 +20,16 @@ public:
     int quitRequests = 0;
 };
 
-class WindowHostTest : public ::testing::Test
+class WindowHostTest : public MainWindowFixture
 {
 protected:
-    juce::ScopedJuceInitialiser_GUI juce;
-    TempFolder temp;
-    dialog_lookfeel look;
     QuitCountingApp app;
-    juce::ApplicationProperties properties;
-    juce::ApplicationCommandManager commands;
     std::unique_ptr<MainHostWindow> window;
-
-    void SetUp() override
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel (&look);
-        juce::PropertiesFile::Options options;
-        options.applicationName = "olvanqPanel";
-        options.filenameSuffix = "settings";
-        options.folderName = temp.file ("config").getFullPathName();
-        properties.setStorageParameters (options);
-    }
 
     void TearDown() override
     {
         window.reset();
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-        ResetEnvironmentForTesting();
+        MainWindowFixture::TearDown();
     }
 
     juce::File settingsFile() const { return temp.file ("config/olvanqPanel.settings"); }
@@ -62,9 +37,7 @@ protected:
     /** The start-up of the application: the window, then the commands, the application's first. */
     void openWindow()
     {
-        window = std::make_unique<MainHostWindow> (&properties, commands);
-        window->setResizable (false, false);
-        window->setTitleBarHeight (MainHostWindow::titleBarHeight);
+        window = makeWindow (&properties);
         commands.registerAllCommandsForTarget (&app);
         commands.registerAllCommandsForTarget (window.get());
         window->menuItemsChanged();

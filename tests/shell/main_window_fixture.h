@@ -1,0 +1,54 @@
+#pragma once
+
+// The real main window under Xvfb, with the settings store and command manager the
+// application gives it.
+#include "shell/AppEnvironment.h"
+#include "shell/DialogLookfeel.h"
+#include "shell/MainHostWindow.h"
+#include "shell_test_support.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+// Xvfb without a window manager lacks some atoms JUCE asks for. JUCE installs its
+// forgiving X error handlers only for a standalone application, so look like one.
+static const bool looksStandalone = [] {
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
+    return true;
+}();
+
+class MainWindowFixture : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI juce;
+    TempFolder temp;
+    dialog_lookfeel look;
+    juce::ApplicationProperties properties;
+    juce::ApplicationCommandManager commands;
+
+    void SetUp() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (&look);
+        juce::PropertiesFile::Options options;
+        options.applicationName = "olvanqPanel";
+        options.filenameSuffix = "settings";
+        options.folderName = temp.file ("config").getFullPathName();
+        properties.setStorageParameters (options);
+    }
+
+    void TearDown() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        ResetEnvironmentForTesting();
+    }
+
+    /** The window as the application makes it. */
+    std::unique_ptr<MainHostWindow> makeWindow (juce::ApplicationProperties* store)
+    {
+        auto window = std::make_unique<MainHostWindow> (store, commands);
+        window->setResizable (false, false);
+        window->setTitleBarHeight (MainHostWindow::titleBarHeight);
+        return window;
+    }
+};
