@@ -1,6 +1,7 @@
 #pragma once
 // The HID library on a virtual loop and clock, with the scripted backend.
 
+#include "CapturedLog.h"
 #include "hid_test_harness.h"
 
 #include "device_link/HardApi.h"
@@ -15,33 +16,11 @@
 #include <utility>
 #include <vector>
 
-// The library's thread logs too, so lines are added under a lock.
-class CapturingLogger final : public juce::Logger
-{
-public:
-    void logMessage (const juce::String& message) override
-    {
-        const juce::ScopedLock lock (mutex);
-        captured.add (message);
-    }
-
-    juce::StringArray lines() const
-    {
-        const juce::ScopedLock lock (mutex);
-        return captured;
-    }
-
-private:
-    juce::CriticalSection mutex;
-    juce::StringArray captured;
-};
-
 class HidLibraryTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        juce::Logger::setCurrentLogger (&logger);
         mfi_SetLogSink ([] (const char*, std::size_t) {});
 
         manager = std::make_shared<ScriptedHidManager> ([this] (std::function<void()> call) { loop.post (std::move (call)); },
@@ -64,7 +43,6 @@ protected:
         hid_SetStatusCallback ({});
         hid_SetServices ({});
         mfi_SetLogSink ({});
-        juce::Logger::setCurrentLogger (nullptr);
     }
 
     std::vector<int> statusCodes() const
@@ -95,7 +73,7 @@ protected:
         return reader != nullptr && reader->timer->isRunning() ? reader->timer->getPeriod() : 0;
     }
 
-    CapturingLogger logger;
+    CapturedLog logger;
     VirtualLoop loop;
     HidLibraryServices installedServices;
     std::shared_ptr<ScriptedHidManager> manager;

@@ -169,7 +169,7 @@ TEST_F (RecorderFixture, OutputsAreClearedWhetherIdleRecordingOrPaused)
 
 TEST_F (RecorderFixture, WithoutARunningDeviceNoTakeOpensAndNothingIsTouched)
 {
-    CapturingLogger log;
+    CapturedLog log;
     recorder.audioDeviceStopped();
     ASSERT_TRUE (wav.replaceWithText ("previous"));
 
@@ -178,7 +178,7 @@ TEST_F (RecorderFixture, WithoutARunningDeviceNoTakeOpensAndNothingIsTouched)
     EXPECT_FALSE (recorder.isWriting());
     EXPECT_EQ (wav.loadFileAsString(), "previous");
     EXPECT_FALSE (flac.exists());
-    EXPECT_EQ (log.getLines(), juce::StringArray ("=== AudioRecorder::startRecording file_wav=" + wav.getFullPathName()));
+    EXPECT_EQ (log.lines(), juce::StringArray ("=== AudioRecorder::startRecording file_wav=" + wav.getFullPathName()));
 
     recorder.stop();
     recorder.stop();
@@ -187,7 +187,7 @@ TEST_F (RecorderFixture, WithoutARunningDeviceNoTakeOpensAndNothingIsTouched)
 
 TEST_F (RecorderFixture, DeviceStartIsLoggedWithTheRateAsAWholeNumber)
 {
-    CapturingLogger log;
+    CapturedLog log;
     NamedDevice other { "Fake QD4 Mic", 44100.0 };
     recorder.audioDeviceAboutToStart (&other);
     EXPECT_TRUE (log.contains ("=== audioDeviceAboutToStart device=Fake QD4 Mic rate=44100"));
@@ -245,7 +245,7 @@ TEST_F (RecorderFixture, ANewTakeCompletesThePreviousOne)
 
 TEST_F (RecorderFixture, ABlockLongerThanTheFifoIsDroppedByBothFilesAndLogged)
 {
-    CapturingLogger log;
+    CapturedLog log;
     recorder.startRecording (wav, flac);
     feed (2);
     feed (1, 2, AudioRecorder::fifoFrames + 100);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CapturedLog.h"
+
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -37,32 +39,6 @@ public:
 
 private:
     double rate;
-};
-
-/** Collects the log lines written while it is installed. */
-class CapturingLogger : public juce::Logger
-{
-public:
-    CapturingLogger() { juce::Logger::setCurrentLogger (this); }
-    ~CapturingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
-
-    void logMessage (const juce::String& message) override
-    {
-        const juce::ScopedLock sl (lock);
-        lines.add (message);
-    }
-
-    juce::StringArray getLines() const
-    {
-        const juce::ScopedLock sl (lock);
-        return lines;
-    }
-
-    bool contains (const juce::String& line) const { return getLines().contains (line); }
-
-private:
-    juce::CriticalSection lock;
-    juce::StringArray lines;
 };
 
 /** A fresh folder under the system's temporary folder, removed with its contents. Its

@@ -92,7 +92,7 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI juce;
     TempFolder temp;
-    CapturingLogger log;
+    CapturedLog log;
 };
 
 TEST (SaveRoute, ExtensionDecidesConversionCopyOrAppendedAac)
@@ -238,11 +238,11 @@ TEST_F (SaveFixture, FailuresLeaveNoDestinationNorTemporaryFile)
         const auto destination = temp (row.destination);
         encodeToMp3 encoder;
         encoder.setFiles (source.getFullPathName(), destination.getFullPathName());
-        const auto before = log.getLines().size();
+        const auto before = log.lines().size();
 
         EXPECT_EQ (encoder.encode(), -1);
 
-        const auto lines = juce::StringArray (log.getLines().begin() + before, log.getLines().size() - before);
+        const auto lines = juce::StringArray (log.lines().begin() + before, log.lines().size() - before);
         EXPECT_TRUE (lines.contains (row.line)) << lines.joinIntoString ("\n");
         EXPECT_EQ (lines[lines.size() - 1], "encodeToMp3: encode() returning -1 (encode error)");
         EXPECT_TRUE (folderListing (temp ("out")).isEmpty());
@@ -316,11 +316,11 @@ TEST_F (SaveFixture, EachEncoderStageFailureIsLoggedAndCleanedUp)
                                            "encodeToMp3: AAC format sr=48000 ch=2",      "encodeToMp3: output file created OK",
                                            "encodeToMp3: source client format set OK",   "encodeToMp3: dest client format set OK",
                                            "encodeToMp3: encode() returning 0 (success)" };
-    const auto before = log.getLines().size();
+    const auto before = log.lines().size();
     encodeToMp3 encoder ([&] { return std::make_unique<ScriptedEncoder> (ScriptedEncoder::none); });
     encoder.setFiles (source.getFullPathName(), destination.getFullPathName());
     EXPECT_EQ (encoder.encode(), 0);
-    EXPECT_EQ (juce::StringArray (log.getLines().begin() + before, log.getLines().size() - before), successLines);
+    EXPECT_EQ (juce::StringArray (log.lines().begin() + before, log.lines().size() - before), successLines);
     EXPECT_EQ (destination.loadFileAsString(), "partial");
 }
 
@@ -384,7 +384,7 @@ TEST_F (SaveFixture, FlacCopyIsExactKeepsTheTargetOnFailureAndAcceptsItself)
 
     // Onto its own path: a success, with a warning that the next record empties that folder.
     EXPECT_EQ (SaveTake (files.flac.getFullPathName(), files, {}), SaveOutcome::saved);
-    EXPECT_TRUE (log.getLines().joinIntoString ("\n").contains ("which the next record empties"));
+    EXPECT_TRUE (log.lines().joinIntoString ("\n").contains ("which the next record empties"));
 
     files.flac.deleteFile();
     target.replaceWithText ("older copy");

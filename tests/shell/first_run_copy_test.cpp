@@ -34,7 +34,7 @@ protected:
     {
         CapturedLog log;
         CopyTemplatesOnFirstRun();
-        return log.lines;
+        return log.lines();
     }
 
     juce::StringArray lines (std::initializer_list<const char*> utf8Lines) const
@@ -180,8 +180,8 @@ TEST_F (FirstRunCopyTest, FailedSettingsWritesAreLoggedOncePerRunOfFailures)
 
     WriteSetIniInt ("sset", "texiaoVol", 10);
     WriteSetIniInt ("sset", "texiaoVol", 11);
-    ASSERT_EQ (log.lines.size(), 1);
-    EXPECT_TRUE (log.lines[0].startsWith ("set.ini: cannot write " + data.getChildFile ("setting/set.ini").getFullPathName() + ": "));
+    ASSERT_EQ (log.lines().size(), 1);
+    EXPECT_TRUE (log.lines()[0].startsWith ("set.ini: cannot write " + data.getChildFile ("setting/set.ini").getFullPathName() + ": "));
 
     ASSERT_TRUE (data.getChildFile ("setting").deleteFile());
     WriteSetIniInt ("sset", "texiaoVol", 12);
@@ -190,7 +190,7 @@ TEST_F (FirstRunCopyTest, FailedSettingsWritesAreLoggedOncePerRunOfFailures)
     ASSERT_TRUE (data.getChildFile ("setting").deleteRecursively());
     writeText (data.getChildFile ("setting"), "a file again");
     WriteSetIniInt ("sset", "texiaoVol", 13);
-    EXPECT_EQ (log.lines.size(), 2);
+    EXPECT_EQ (log.lines().size(), 2);
 }
 
 TEST (AppPaths, LanguageChoosesTheUiAndSoundFoldersOnly)

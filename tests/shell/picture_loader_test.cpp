@@ -70,15 +70,15 @@ TEST_F (PictureLoaderTest, NameMissingFromTheListIsLoggedAndGivesNoPicture)
     writePicture ("laba/9.png", juce::Colours::red, 18, 16);
     CapturedLog log;
     EXPECT_FALSE (LoadPicture ("laba/9.png").isValid()); // debug builds also assert
-    ASSERT_EQ (log.lines.size(), 1);
-    EXPECT_TRUE (log.lines[0].contains ("laba/9.png")) << log.lines[0];
+    ASSERT_EQ (log.lines().size(), 1);
+    EXPECT_TRUE (log.lines()[0].contains ("laba/9.png")) << log.lines()[0];
 }
 
 TEST_F (PictureLoaderTest, ListedPictureWithoutItsFileGivesNoPictureQuietly)
 {
     CapturedLog log;
     EXPECT_FALSE (LoadPicture ("laba/1.png").isValid());
-    EXPECT_TRUE (log.lines.isEmpty());
+    EXPECT_TRUE (log.lines().isEmpty());
 }
 
 TEST_F (PictureLoaderTest, FileOfAnotherSizeDrawsEmptyAtTheListedSizeAndSaysSo)
@@ -88,7 +88,7 @@ TEST_F (PictureLoaderTest, FileOfAnotherSizeDrawsEmptyAtTheListedSizeAndSaysSo)
     CapturedLog log;
     EXPECT_EQ (drawnAt (picture, 5, 5).getAlpha(), 0);
     EXPECT_EQ (picture.getWidth(), 18);
-    ASSERT_EQ (log.lines.size(), 1);
-    EXPECT_TRUE (log.lines[0].contains ("laba/3.png")) << log.lines[0];
+    ASSERT_EQ (log.lines().size(), 1);
+    EXPECT_TRUE (log.lines()[0].contains ("laba/3.png")) << log.lines()[0];
 }
 } // namespace

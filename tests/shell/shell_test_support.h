@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CapturedLog.h"
+
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
@@ -14,18 +16,6 @@ struct TempFolder
     ~TempFolder() { folder.deleteRecursively(); }
 
     juce::File file (const char* relativePath) const { return folder.getChildFile (relativePath); }
-};
-
-/** Collects the log lines written while it exists. */
-class CapturedLog : public juce::Logger
-{
-public:
-    CapturedLog() { juce::Logger::setCurrentLogger (this); }
-    ~CapturedLog() override { juce::Logger::setCurrentLogger (nullptr); }
-
-    void logMessage (const juce::String& message) override { lines.add (message); }
-
-    juce::StringArray lines;
 };
 
 inline void writeText (const juce::File& file, const char* text)
