@@ -6,6 +6,7 @@
 #include "shell/SafeXml.h"
 
 #include <limits>
+#include <unordered_map>
 
 namespace presets
 {
@@ -104,7 +105,23 @@ bool AnyNonZero (const P37Setting& record, int first, int end)
     return false;
 }
 
-juce::String PositionKey (int index) { return "para" + juce::String (index + 1); }
+// Which parameter a child element's key names, built once: a preset list holds
+// thousands of records of sixty-odd keys each.
+using KeyIndex = std::unordered_map<juce::String, int>;
+
+KeyIndex BuildKeyIndex (bool positionKeys)
+{
+    KeyIndex keys;
+    for (int index = 0; index < kParameterCount; ++index)
+        keys.emplace (positionKeys ? "para" + juce::String (index + 1) : juce::String (kParameters[(std::size_t) index].namedKey), index);
+    return keys;
+}
+
+const KeyIndex& KeysFor (bool positionKeys)
+{
+    static const KeyIndex positions = BuildKeyIndex (true), named = BuildKeyIndex (false);
+    return positionKeys ? positions : named;
+}
 
 void WriteParameter (P37Setting& record, int index, std::int64_t value)
 {
@@ -253,24 +270,22 @@ juce::String ParsePreset (const juce::XmlElement* element, P37Setting& record, b
 
     const auto name = ToValidText (RestoreBytes (element->getAttributeValue (0)));
 
+    const auto& keys = KeysFor (positionKeys);
     std::array<bool, kParameterCount> present {};
     for (auto* child : element->getChildIterator())
     {
         if (child->isTextElement())
             continue;
-        const auto& key = child->getAttributeName (0);
-        for (int index = 0; index < kParameterCount; ++index)
-        {
-            const auto& p = kParameters[(std::size_t) index];
-            if (positionKeys ? key != PositionKey (index) : key != p.namedKey)
-                continue;
-            const auto value = ParseDecimal (child->getAttributeValue (0));
-            if (value < p.minimum || value > p.maximum)
-                return {};
-            WriteParameter (record, index, value);
-            present[(std::size_t) index] = true;
-            break;
-        }
+        const auto found = keys.find (child->getAttributeName (0));
+        if (found == keys.end())
+            continue;
+        const int index = found->second;
+        const auto& p = kParameters[(std::size_t) index];
+        const auto value = ParseDecimal (child->getAttributeValue (0));
+        if (value < p.minimum || value > p.maximum)
+            return {};
+        WriteParameter (record, index, value);
+        present[(std::size_t) index] = true;
     }
 
     const int needed = children == kParameterCount ? kParameterCount : kMicParameterCount;
@@ -381,32 +396,47 @@ bool IsUsablePresetListRoot (const juce::XmlElement& element)
     return IsTag (element, "effect_d8ido_list") && CountChildElements (element) > 0;
 }
 
-bool LoadLocalPresetList (PresetList& listA, const std::function<void()>& merge)
+namespace
 {
-    const auto root = LoadXmlFile (PresetFilePath().getFullPathName());
-    if (root == nullptr || ! IsUsablePresetListRoot (*root))
-        return false;
-
+/** Refills list A from the record elements under the root, in order, up to its capacity.
+    `accept` parses one element into the record and gives the name to store it under, or
+    an empty name to pass over it. */
+template <typename Accept>
+void FillList (const juce::XmlElement& root, PresetList& listA, Accept&& accept)
+{
     listA.names.clear();
-    const auto mark = ImportMark();
-    const auto suffix = OnlineSuffix();
     const int capacity = std::min (kListACapacity, listA.capacity());
-    for (auto* child : root->getChildIterator())
+    for (auto* child : root.getChildIterator())
     {
         if (child->isTextElement())
             continue;
         P37Setting record {};
-        const auto text = ParsePresetByPara (child, record);
-        if (! text.contains (mark))
-            continue;
-        const auto name = text.dropLastCharacters (mark.length());
-        if (! name.contains (suffix))
+        const auto name = accept (child, record);
+        if (name.isEmpty())
             continue;
         listA.records[(std::size_t) listA.size()] = record;
         listA.names.add (name);
         if (listA.size() >= capacity)
             break;
     }
+}
+} // namespace
+
+bool LoadLocalPresetList (PresetList& listA, const std::function<void()>& merge)
+{
+    const auto root = LoadXmlFile (PresetFilePath().getFullPathName());
+    if (root == nullptr || ! IsUsablePresetListRoot (*root))
+        return false;
+
+    const auto mark = ImportMark();
+    const auto suffix = OnlineSuffix();
+    FillList (*root, listA, [&] (const juce::XmlElement* child, P37Setting& record) {
+        const auto text = ParsePresetByPara (child, record);
+        if (! text.contains (mark))
+            return juce::String();
+        const auto name = text.dropLastCharacters (mark.length());
+        return name.contains (suffix) ? name : juce::String();
+    });
 
     if (listA.size() > 0 && merge)
         merge();
@@ -425,22 +455,11 @@ juce::String ParsePresetByKey (const juce::XmlElement* element, P37Setting& reco
 
 int FillFromOnlineDocument (const juce::XmlElement& root, PresetList& listA)
 {
-    listA.names.clear();
     const auto suffix = OnlineSuffix();
-    const int capacity = std::min (kListACapacity, listA.capacity());
-    for (auto* child : root.getChildIterator())
-    {
-        if (child->isTextElement())
-            continue;
-        P37Setting record {};
+    FillList (root, listA, [&] (const juce::XmlElement* child, P37Setting& record) {
         const auto name = ParsePresetByKey (child, record);
-        if (! name.contains (suffix))
-            continue;
-        listA.records[(std::size_t) listA.size()] = record;
-        listA.names.add (name);
-        if (listA.size() >= capacity)
-            break;
-    }
+        return name.contains (suffix) ? name : juce::String();
+    });
 
     if (listA.size() > 0)
         SaveLocalPresetList (listA);
@@ -513,12 +532,7 @@ bool IsWellFormedUtf8 (const char* text, std::size_t length)
     return true;
 }
 
-juce::String ToValidText (const std::string& bytes)
-{
-    if (bytes.empty() || IsWellFormedUtf8 (bytes.data(), bytes.size()))
-        return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
-    return GbkToUtf8 (bytes.data(), (int) bytes.size());
-}
+juce::String ToValidText (const std::string& bytes) { return GbkToUtf8 (bytes.data(), (int) bytes.size()); }
 
 juce::String GbkToUtf8 (const char* bytes, int length)
 {
