@@ -8,23 +8,19 @@ namespace
 {
 std::string toBytes (const juce::String& s) { return s.toStdString(); }
 
-bool existsButUnreadable (const juce::File& file)
+// The bytes as text: see LoadIniText.
+std::string decodeIniBytes (const juce::MemoryBlock& data)
 {
-    if (! file.exists())
-        return false;
+    const auto* bytes = static_cast<const unsigned char*> (data.getData());
+    const auto size = data.getSize();
 
-    if (! file.existsAsFile())
-        return true;
+    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        return std::string (reinterpret_cast<const char*> (bytes) + 3, size - 3);
 
-    juce::FileInputStream in (file);
-    return ! in.openedOk();
-}
+    if (size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)))
+        return juce::String::createStringFromData (bytes, static_cast<int> (size)).toStdString(); // by its byte-order mark
 
-bool sameAsFile (const juce::File& file, const std::string& bytes)
-{
-    juce::MemoryBlock current;
-    return file.existsAsFile() && file.loadFileAsData (current) && current.getSize() == bytes.size()
-           && std::memcmp (current.getData(), bytes.data(), bytes.size()) == 0;
+    return std::string (reinterpret_cast<const char*> (bytes), size);
 }
 
 juce::File setIniFile() { return juce::File (GetSettingDir() + "set.ini"); }
@@ -37,16 +33,7 @@ std::string LoadIniText (const juce::File& file)
     if (! file.existsAsFile() || ! file.loadFileAsData (data))
         return {};
 
-    const auto* bytes = static_cast<const unsigned char*> (data.getData());
-    const auto size = data.getSize();
-
-    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
-        return std::string (reinterpret_cast<const char*> (bytes) + 3, size - 3);
-
-    if (size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)))
-        return juce::String::createStringFromData (bytes, static_cast<int> (size)).toStdString(); // by its byte-order mark
-
-    return std::string (reinterpret_cast<const char*> (bytes), size);
+    return decodeIniBytes (data);
 }
 
 juce::String ReadIniString (const juce::String& section, const juce::String& key, const juce::String& defaultValue, const juce::File& file)
@@ -73,15 +60,19 @@ int ReadIniInt (const juce::String& section, const juce::String& key, int defaul
 juce::Result WriteIniStringWithResult (const juce::String& section, const juce::String& key, const juce::String& value,
                                        const juce::File& file)
 {
+    // The file is read once: the volume slider writes on every step of a drag.
     // Rebuilding a file we could not read would throw away everything else in it.
-    if (existsButUnreadable (file))
+    juce::MemoryBlock current;
+    const bool exists = file.exists();
+
+    if (exists && ! file.loadFileAsData (current))
         return juce::Result::fail ("cannot read the file");
 
-    const auto text = ini_text::WithEntry (LoadIniText (file), toBytes (section), toBytes (key), toBytes (value));
+    const auto text = ini_text::WithEntry (decodeIniBytes (current), toBytes (section), toBytes (key), toBytes (value));
     const auto bytes = ini_text::FileBytes (text);
 
     // Nothing to do when the file already holds these bytes: no needless disk writes.
-    if (sameAsFile (file, bytes))
+    if (exists && current.getSize() == bytes.size() && std::memcmp (current.getData(), bytes.data(), bytes.size()) == 0)
         return juce::Result::ok();
 
     const auto folder = platform::ResolveLinks (file).getParentDirectory();

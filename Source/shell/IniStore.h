@@ -17,10 +17,10 @@ std::string LoadIniText (const juce::File& file);
 juce::String ReadIniString (const juce::String& section, const juce::String& key, const juce::String& defaultValue, const juce::File& file);
 int ReadIniInt (const juce::String& section, const juce::String& key, int defaultValue, const juce::File& file);
 
-/** Returns false, leaving the file as it was, when the file exists but cannot be read,
-    or when the new text cannot be written in full. Writes nothing when the file already
-    holds the new text; writes through a symbolic link to its target. */
-/** The same, saying why a write failed. */
+/** Sets one key, saying why when it fails. Fails, leaving the file as it was, when the
+    file exists but cannot be read, or when the new text cannot be written in full.
+    Writes nothing when the file already holds the new text; writes through a symbolic
+    link to its target. WriteIniString and WriteIniInt return the same as a bool. */
 juce::Result WriteIniStringWithResult (const juce::String& section, const juce::String& key, const juce::String& value,
                                        const juce::File& file);
 bool WriteIniString (const juce::String& section, const juce::String& key, const juce::String& value, const juce::File& file);
