@@ -1,5 +1,6 @@
 #include "pages/PresetPage.h"
 #include "pages/HardPanel.h"
+#include "shell/AppAlert.h"
 #include "shell/AppEnvironment.h"
 #include "shell/PictureLoader.h"
 
@@ -17,22 +18,15 @@ enum Pair
     on10,
     off10
 };
-
-void ShowAlertBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text, bool modal)
-{
-    auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
-    look.setUsingNativeAlertWindows (false);
-    if (modal)
-        juce::AlertWindow::showMessageBox (icon, title, text);
-    else
-        juce::AlertWindow::showMessageBoxAsync (icon, title, text);
-    look.setUsingNativeAlertWindows (true);
-}
 } // namespace
 
 olvanq_zdy_set::olvanq_zdy_set (const presets::PresetServers& servers)
     : juce::Thread ("download thread"), showAlert ([] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) {
-          ShowAlertBox (icon, title, text, icon == juce::MessageBoxIconType::InfoIcon);
+          // The busy tip waits for its button; the failure alert must not block.
+          if (icon == juce::MessageBoxIconType::InfoIcon)
+              ShowAppAlert (icon, title, text);
+          else
+              ShowAppAlertAsync (icon, title, text);
       }),
       presetServers (servers)
 {
@@ -76,12 +70,6 @@ olvanq_zdy_set::~olvanq_zdy_set()
     presetBox->removeListener (this);
     for (auto& button : pairButtons)
         button->removeListener (this);
-
-    for (auto& button : pairButtons)
-        button.reset();
-    presetBox.reset();
-    saveButton.reset();
-    refreshButton.reset();
 }
 
 std::unique_ptr<juce::ComboBox> olvanq_zdy_set::make_preset_box (bool rebuilt)
@@ -246,20 +234,17 @@ void olvanq_zdy_set::RefreshPresetCombo()
 
 void olvanq_zdy_set::show_busy_tip()
 {
-    const bool english = GetLanguage() == 1;
     showAlert (juce::MessageBoxIconType::InfoIcon,
-               english ? "Tip" : juce::String::fromUTF8 ("提示"),
-               english ? "Downloading sound effects,^_^ " : juce::String::fromUTF8 ("正在下载音效,^_^ "));
+               InLanguage ("Tip", "提示"),
+               InLanguage ("Downloading sound effects,^_^ ", "正在下载音效,^_^ "));
 }
 
 void olvanq_zdy_set::post_failure_alert()
 {
     // Shown from the message thread without blocking the download thread, which goes on
     // to re-enable the refresh button.
-    const bool english = GetLanguage() == 1;
-    const auto title = english ? juce::String ("Tip") : juce::String::fromUTF8 ("提示");
-    const auto text =
-        english ? juce::String ("Failed to retrieve online sound effects list!") : juce::String::fromUTF8 ("获取网络音效列表失败!");
+    const auto title = InLanguage ("Tip", "提示");
+    const auto text = InLanguage ("Failed to retrieve online sound effects list!", "获取网络音效列表失败!");
     juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<olvanq_zdy_set> (this), title, text] {
         if (safe != nullptr && safe->showAlert)
             safe->showAlert (juce::MessageBoxIconType::WarningIcon, title, text);

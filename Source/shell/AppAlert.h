@@ -7,5 +7,9 @@
     once the box is closed, by its button or otherwise. */
 void ShowAppAlert (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text, const juce::String& buttonText = {});
 
+/** The same box without waiting: it is put on screen and the call returns at once. */
+void ShowAppAlertAsync (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
+                        const juce::String& buttonText = {});
+
 /** The English text when the language flag says English, else the Chinese (UTF-8) one. */
 juce::String InLanguage (const char* english, const char* chineseUtf8);
