@@ -2,22 +2,16 @@
 
 #include "pages/LookImages.h"
 
-namespace
-{
-// This look joins folder and name with a separator of its own; a doubled one is harmless.
-juce::Image loadWithSeparator (const juce::String& name) { return LoadPicture ("/" + name); }
-} // namespace
-
 hard_set_look::hard_set_look() = default;
 hard_set_look::~hard_set_look() = default;
 
 void hard_set_look::set_images (const juce::String& normalImage, const juce::String& mouseOverImage, const juce::String& pressedImage,
                                 const juce::String& disabledImage)
 {
-    normal = loadWithSeparator (normalImage);
-    mouseOver = loadWithSeparator (mouseOverImage);
-    pressed = loadWithSeparator (pressedImage);
-    disabled = loadWithSeparator (disabledImage);
+    normal = LoadPicture (normalImage);
+    mouseOver = LoadPicture (mouseOverImage);
+    pressed = LoadPicture (pressedImage);
+    disabled = LoadPicture (disabledImage);
 }
 
 void hard_set_look::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,

@@ -16,7 +16,6 @@
 
 namespace
 {
-juce::Image picture (const char* relativePath) { return LoadPicture (relativePath); }
 
 void fillLook (mode_btn_lookfeel& look, const juce::String& folder)
 {
@@ -34,20 +33,20 @@ left_panel::left_panel() : openSoundSettings ([] { platform::OpenSoundSettings()
     setSize (1390, 574);
 
     for (int i = 0; i < 3; ++i)
-        connectingPictures[(size_t) i] = picture (i == 0   ? "PANEL/connecting.png"
-                                                  : i == 1 ? "PANEL/connecting1.png"
-                                                           : "PANEL/connecting2.png");
-    noConnect = picture ("PANEL/noconnect.png");
-    connectedPicture = picture ("PANEL/connect.png");
-    rl7Connected = picture ("PANEL/rl7connect.png");
-    devicePresent = picture ("PANEL/qd4.png");
-    deviceAbsent = picture ("PANEL/qd4off.png");
-    headClose = picture ("wirestate/head_close.png");
-    headWork = picture ("wirestate/head_work.png");
-    headPairing = picture ("wirestate/head_pair.png");
-    mainConnected = picture ("wirestate/main_connected.png");
-    mainUnconnect = picture ("wirestate/main_unconnect.png");
-    mainPairing = picture ("wirestate/main_pair.png");
+        connectingPictures[(size_t) i] = LoadPicture (i == 0   ? "PANEL/connecting.png"
+                                                      : i == 1 ? "PANEL/connecting1.png"
+                                                               : "PANEL/connecting2.png");
+    noConnect = LoadPicture ("PANEL/noconnect.png");
+    connectedPicture = LoadPicture ("PANEL/connect.png");
+    rl7Connected = LoadPicture ("PANEL/rl7connect.png");
+    devicePresent = LoadPicture ("PANEL/qd4.png");
+    deviceAbsent = LoadPicture ("PANEL/qd4off.png");
+    headClose = LoadPicture ("wirestate/head_close.png");
+    headWork = LoadPicture ("wirestate/head_work.png");
+    headPairing = LoadPicture ("wirestate/head_pair.png");
+    mainConnected = LoadPicture ("wirestate/main_connected.png");
+    mainUnconnect = LoadPicture ("wirestate/main_unconnect.png");
+    mainPairing = LoadPicture ("wirestate/main_pair.png");
 
     for (int i = 0; i < 6; ++i)
     {
@@ -271,9 +270,6 @@ void left_panel::select_page (std::uint8_t page)
 {
     currentPage = page;
     WriteSetIniInt ("sset", "mode", page);
-
-    if (page >= 1 && page <= 5)
-        build_pages();
 
     for (auto* p : built_pages())
         p->setVisible (false);

@@ -19,6 +19,17 @@ constexpr int sliderMemory[4] = { 0, 1, 3, 2 };
 
 using panel_rules::LevelLearning;
 
+// The three on/off switch pairs and the block byte each one sets.
+constexpr struct
+{
+    left_panel::SwitchButton on, off;
+    int byte;
+} switchPairs[] = {
+    { left_panel::switch_a_on, left_panel::switch_a_off, ui_para::kMainSwitch13 },
+    { left_panel::switch_b_on, left_panel::switch_b_off, ui_para::kMainSwitch11 },
+    { left_panel::switch_c_on, left_panel::switch_c_off, ui_para::kMainSwitch12 },
+};
+
 void light (std::initializer_list<juce::ToggleButton*> group, const juce::ToggleButton* lit)
 {
     for (auto* button : group)
@@ -106,17 +117,7 @@ bool left_panel::handle_control_click (juce::Button* button, UIPara& block)
         return true;
     }
 
-    const struct
-    {
-        SwitchButton on, off;
-        int byte;
-    } pairs[] = {
-        { switch_b_on, switch_b_off, ui_para::kMainSwitch11 },
-        { switch_c_on, switch_c_off, ui_para::kMainSwitch12 },
-        { switch_a_on, switch_a_off, ui_para::kMainSwitch13 },
-    };
-
-    for (const auto& pair : pairs)
+    for (const auto& pair : switchPairs)
     {
         auto& onButton = *switchButtons[(size_t) pair.on];
         auto& offButton = *switchButtons[(size_t) pair.off];
@@ -262,16 +263,7 @@ void left_panel::refresh_from_ui_para (int withConnect)
         show_level_control (i, panel_rules::RefreshLevel (level_control (i, deviceLevel), deviceLevel, connect, learning));
     }
 
-    const struct
-    {
-        SwitchButton on, off;
-        int byte;
-    } pairs[] = {
-        { switch_a_on, switch_a_off, ui_para::kMainSwitch13 },
-        { switch_b_on, switch_b_off, ui_para::kMainSwitch11 },
-        { switch_c_on, switch_c_off, ui_para::kMainSwitch12 },
-    };
-    for (const auto& pair : pairs)
+    for (const auto& pair : switchPairs)
         light ({ switchButtons[(size_t) pair.on].get(), switchButtons[(size_t) pair.off].get() },
                switchButtons[(size_t) (block[(size_t) pair.byte] != 0 ? pair.on : pair.off)].get());
 
@@ -307,7 +299,6 @@ void left_panel::refresh_from_ui_para (int withConnect)
 
     build_pages();
     eqPage->refresh_from_ui_para();
-    aboutPage->refresh_device_info();
     presetPage->SyncToggleButtons();
     ledPage->refresh_from_ui_para();
     hard->refresh_from_ui_para();

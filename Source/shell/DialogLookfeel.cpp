@@ -3,14 +3,9 @@
 #include "shell/FontFileTypeface.h"
 #include "shell/PictureLoader.h"
 
-namespace
-{
-juce::Image uiImage (const juce::String& relativePath) { return LoadPicture (relativePath); }
-} // namespace
-
 void dialog_lookfeel::drawDocumentWindowTitleBar (juce::DocumentWindow&, juce::Graphics& g, int, int, int, int, const juce::Image*, bool)
 {
-    const auto title = uiImage (GetWideWindow() == 1 ? "PANEL/title.jpg" : "PANEL/title1.jpg");
+    const auto title = LoadPicture (GetWideWindow() == 1 ? "PANEL/title.jpg" : "PANEL/title1.jpg");
 
     if (title.isValid())
         g.drawImageAt (title, 0, 0);
@@ -21,8 +16,8 @@ juce::Button* dialog_lookfeel::createDocumentWindowButton (int buttonType)
     if (buttonType == juce::DocumentWindow::minimiseButton)
     {
         auto* button = new juce::ImageButton (juce::String());
-        const auto normal = uiImage ("title/tx/4.png");
-        const auto over = uiImage ("title/tx/3.png");
+        const auto normal = LoadPicture ("title/tx/4.png");
+        const auto over = LoadPicture ("title/tx/3.png");
         const auto clear = juce::Colours::transparentBlack;
         button->setImages (false, false, false, normal, 1.0f, clear, over, 1.0f, clear, normal, 1.0f, clear, 0.0f);
         return button;
