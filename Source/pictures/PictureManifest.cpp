@@ -58,7 +58,6 @@ struct Builder
         p.captionEn = std::move (en);
         p.captionCn = std::move (cn);
         p.detail = detail;
-        p.index = static_cast<int> (list.size());
         list.push_back (p);
         return list.back();
     }

@@ -86,7 +86,6 @@ struct PictureSpec
     std::string captionEn; // UTF-8
     std::string captionCn; // UTF-8
     int detail = 0;        // battery level, swatch colour (0xRRGGBB), orientation of tracks (1 vertical)
-    int index = 0;         // position in AllPictures()
 };
 
 enum Language

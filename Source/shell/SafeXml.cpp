@@ -13,7 +13,7 @@ bool HasInstructionInsideElements (const juce::String& text)
         if (next == '?' || next == '!')
             continue;
 
-        return juce::String (p).contains ("<?");
+        return p.indexOf (juce::CharPointer_ASCII ("<?")) >= 0; // searched in place, no copy of the rest
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include "HintedText.h"
 
 #include <cmath>
+#include <optional>
 
 namespace style
 {
@@ -150,7 +151,11 @@ void drawCaptionIn (juce::Graphics& g, const juce::String& text, juce::Rectangle
     const HintedTextLine natural (runs);
     const float w = natural.getWidth(), h = natural.getHeight();
     const float scale = w > area.getWidth() ? juce::jmax (0.6f, area.getWidth() / w) : 1.0f;
-    const HintedTextLine line (runs, scale);
+    // Only a squeezed line needs hinting afresh.
+    std::optional<HintedTextLine> squeezed;
+    if (scale != 1.0f)
+        squeezed.emplace (runs, scale);
+    const auto& line = squeezed.has_value() ? *squeezed : natural;
     const float drawnWidth = line.getWidth();
 
     float x = area.getX();
