@@ -50,11 +50,7 @@ std::int32_t HidLibrary::sendUIPara (const UIPara& block)
 
 std::int32_t HidLibrary::getUIPara (UIPara& block)
 {
-    auto* current = connected();
-    if (current == nullptr)
-        return 0;
-    block = current->uiPara;
-    return 1;
+    return whenConnected ([&] (HidReaderThread& current) { block = current.uiPara; });
 }
 
 std::int32_t HidLibrary::getDeviceInfo (DeviceInfo& info)
@@ -85,44 +81,29 @@ std::int32_t HidLibrary::unusedSlot() { return 0; }
 
 std::int32_t HidLibrary::getUpdateInfo (std::uint16_t* progress, char* firmware64, char* hardware64, std::uint8_t* reserved)
 {
-    auto* current = connected();
-    if (current == nullptr)
-        return 0;
-    current->engine.GetUpdateInfo (progress, firmware64, hardware64, reserved);
-    return 1;
+    return whenConnected ([&] (HidReaderThread& current) { current.engine.GetUpdateInfo (progress, firmware64, hardware64, reserved); });
 }
 
 std::int32_t HidLibrary::setRunBase (const RunBaseValues& values)
 {
-    auto* current = connected();
-    return current != nullptr ? current->engine.ControlToRunBase (values) : 0;
+    return whenConnected ([&] (HidReaderThread& current) { return current.engine.ControlToRunBase (values); });
 }
 
 std::int32_t HidLibrary::getRunBaseData (std::uint8_t* record10)
 {
-    auto* current = connected();
-    if (current == nullptr || record10 == nullptr)
+    if (record10 == nullptr)
         return 0;
-    current->engine.GetRunBaseData (record10);
-    return 1;
+    return whenConnected ([&] (HidReaderThread& current) { current.engine.GetRunBaseData (record10); });
 }
 
 std::int32_t HidLibrary::getRunBase()
 {
-    auto* current = connected();
-    if (current == nullptr)
-        return 0;
-    current->engine.ControlToGetRunBase();
-    return 1;
+    return whenConnected ([] (HidReaderThread& current) { current.engine.ControlToGetRunBase(); });
 }
 
 std::int32_t HidLibrary::setMic48VFlag()
 {
-    auto* current = connected();
-    if (current == nullptr)
-        return 0;
-    current->engine.ControlToMic48V();
-    return 1;
+    return whenConnected ([] (HidReaderThread& current) { current.engine.ControlToMic48V(); });
 }
 
 std::int32_t HidLibrary::getMic48VFlag (std::uint8_t* flag)
@@ -152,67 +133,39 @@ std::int32_t HidLibrary::getP37Setting (P37Setting& setting)
 // so they do nothing then.
 std::int32_t HidLibrary::setP37Reb (const P37Reb& reb)
 {
-    auto* current = connected();
-    if (current == nullptr)
-        return 0;
-    current->engine.ControlToP37Settingreb (reb);
-    return 1;
+    return whenConnected ([&] (HidReaderThread& current) { current.engine.ControlToP37Settingreb (reb); });
 }
 
 std::int32_t HidLibrary::setP37Echo (const P37Echo& echo)
 {
-    auto* current = connected();
-    if (current == nullptr)
-        return 0;
-    current->engine.ControlToP37SettingEcho (echo);
-    return 1;
+    return whenConnected ([&] (HidReaderThread& current) { current.engine.ControlToP37SettingEcho (echo); });
 }
 
 std::int32_t HidLibrary::setP37Mic (const P37Mic& mic)
 {
-    auto* current = connected();
-    if (current == nullptr)
-        return 0;
-    current->engine.ControlToP37SettingMic (mic);
-    return 1;
+    return whenConnected ([&] (HidReaderThread& current) { current.engine.ControlToP37SettingMic (mic); });
 }
 
 std::int32_t HidLibrary::saveP37Setting()
 {
-    auto* current = connected();
-    if (current == nullptr)
-        return 0;
-    current->engine.ControlToSaveP37Setting();
-    return 1;
+    return whenConnected ([] (HidReaderThread& current) { current.engine.ControlToSaveP37Setting(); });
 }
 
 std::int32_t HidLibrary::setP37Setting (const P37Setting& setting)
 {
-    auto* current = connected();
-    if (current == nullptr)
-        return 0;
-    current->engine.ControlToP37Setting (setting);
-    return 1;
+    return whenConnected ([&] (HidReaderThread& current) { current.engine.ControlToP37Setting (setting); });
 }
 
 std::int32_t HidLibrary::setEnv (std::uint8_t environment)
 {
-    auto* current = connected();
-    if (current == nullptr)
-        return 0;
-    current->engine.ControlToEnv (environment);
-    return 1;
+    return whenConnected ([&] (HidReaderThread& current) { current.engine.ControlToEnv (environment); });
 }
 
 std::int32_t HidLibrary::unusedSlotWithObject() { return reader.get() != nullptr ? 1 : 0; }
 
 std::int32_t HidLibrary::setDefault (std::uint8_t first, std::uint8_t second)
 {
-    auto* current = connected();
-    if (current == nullptr)
-        return 0;
-    current->engine.ControlToDefault (first, second);
-    return 1;
+    return whenConnected ([&] (HidReaderThread& current) { current.engine.ControlToDefault (first, second); });
 }
 
 //==============================================================================

@@ -209,10 +209,7 @@ void HidLibrary::tick (HidReaderThread* target)
         return;
     // Also sends what the engine built without asking, such as an acknowledgement.
     if (target->engine.GetOutputLength() > 0)
-    {
         sendPending (target);
-        target->engine.ClearOutputLength();
-    }
 }
 
 void HidLibrary::sendPending (HidReaderThread* target)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 // The HID library's process-wide state and everything that acts on it. The
 // library's free functions, and the entry points of HardApi, each forward to
@@ -64,6 +65,26 @@ private:
 
     HidReaderThread* connected() const;
     HidReaderThread* linked() const;
+
+    // Runs `action` on the connected reader. Answers 0 without a connection;
+    // otherwise what `action` returns, or 1 when it returns nothing.
+    template <typename Action>
+    std::int32_t whenConnected (Action&& action) const
+    {
+        auto* current = connected();
+        if (current == nullptr)
+            return 0;
+
+        if constexpr (std::is_void_v<std::invoke_result_t<Action, HidReaderThread&>>)
+        {
+            action (*current);
+            return 1;
+        }
+        else
+        {
+            return action (*current);
+        }
+    }
     void raiseStatus (int code, int value);
     std::uint64_t nextGeneration();
     void disconnectReader (HidReaderThread& target, bool forTimeout);

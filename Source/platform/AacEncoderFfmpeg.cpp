@@ -12,9 +12,7 @@ extern "C"
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
-
-#include <dlfcn.h>
+#include <iterator>
 
 namespace platform
 {
@@ -68,64 +66,67 @@ namespace
 // for the sake of an export that most sessions never make.
 struct FfmpegLibrary
 {
+    FfmpegLibrary()
+    {
+        // The sonames of the versions the headers describe, so that the structures match.
+        const juce::String sonames[] = { "libavutil.so." + juce::String (LIBAVUTIL_VERSION_MAJOR),
+                                         "libavcodec.so." + juce::String (LIBAVCODEC_VERSION_MAJOR),
+                                         "libavformat.so." + juce::String (LIBAVFORMAT_VERSION_MAJOR) };
+        for (std::size_t i = 0; i < std::size (sonames); ++i)
+        {
+            if (! libraries[i].open (sonames[i]))
+            {
+                std::fprintf (stderr, "encodeToMp3: cannot load %s\n", sonames[i].toRawUTF8());
+                closeAll();
+                return;
+            }
+        }
+
+        bool complete = true;
+        const auto find = [this, &complete] (const char* name) -> void* {
+            for (auto& library : libraries)
+                if (auto* symbol = library.getFunction (name))
+                    return symbol;
+            std::fprintf (stderr, "encodeToMp3: FFmpeg has no %s\n", name);
+            complete = false;
+            return nullptr;
+        };
+#define PANEL_FFMPEG_RESOLVE(name) name = reinterpret_cast<decltype (name)> (find (#name));
+        PANEL_FFMPEG_FUNCTIONS (PANEL_FFMPEG_RESOLVE)
+#undef PANEL_FFMPEG_RESOLVE
+        loaded = complete;
+
+        // The encoder's own chatter would mix with the save's stage lines on stderr.
+        if (loaded)
+            av_log_set_level (AV_LOG_ERROR);
+    }
+
+    void closeAll()
+    {
+        for (auto& library : libraries)
+            library.close();
+    }
+
 #define PANEL_FFMPEG_POINTER(name) decltype (&::name) name = nullptr;
     PANEL_FFMPEG_FUNCTIONS (PANEL_FFMPEG_POINTER)
 #undef PANEL_FFMPEG_POINTER
     bool loaded = false;
+
+private:
+    // Open for the life of the process once loaded, as linked libraries would be.
+    juce::DynamicLibrary libraries[3];
 };
 
-FfmpegLibrary loadFfmpeg()
-{
-    FfmpegLibrary library;
-    // The sonames of the versions the headers describe, so that the structures match.
-    const juce::String sonames[] = { "libavutil.so." + juce::String (LIBAVUTIL_VERSION_MAJOR),
-                                     "libavcodec.so." + juce::String (LIBAVCODEC_VERSION_MAJOR),
-                                     "libavformat.so." + juce::String (LIBAVFORMAT_VERSION_MAJOR) };
-    std::vector<void*> handles;
-    for (const auto& soname : sonames)
-    {
-        auto* handle = ::dlopen (soname.toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-        {
-            std::fprintf (stderr, "encodeToMp3: cannot load %s\n", soname.toRawUTF8());
-            return library;
-        }
-        handles.push_back (handle);
-    }
-
-    bool complete = true;
-    const auto find = [&handles, &complete] (const char* name) -> void* {
-        for (auto* handle : handles)
-            if (auto* symbol = ::dlsym (handle, name))
-                return symbol;
-        std::fprintf (stderr, "encodeToMp3: FFmpeg has no %s\n", name);
-        complete = false;
-        return nullptr;
-    };
-#define PANEL_FFMPEG_RESOLVE(name) library.name = reinterpret_cast<decltype (library.name)> (find (#name));
-    PANEL_FFMPEG_FUNCTIONS (PANEL_FFMPEG_RESOLVE)
-#undef PANEL_FFMPEG_RESOLVE
-    // The libraries stay loaded for the life of the process, as linked ones would.
-    library.loaded = complete;
-    return library;
-}
-
+// Loaded at the first use, once.
 const FfmpegLibrary& ff()
 {
-    static const FfmpegLibrary library = loadFfmpeg();
+    static const FfmpegLibrary library;
     return library;
 }
 
 class FfmpegAacEncoder final : public AacEncoder
 {
 public:
-    FfmpegAacEncoder()
-    {
-        // The encoder's own chatter would mix with the save's stage lines on stderr.
-        if (ff().loaded)
-            ff().av_log_set_level (AV_LOG_ERROR);
-    }
-
     ~FfmpegAacEncoder() override
     {
         if (! ff().loaded)

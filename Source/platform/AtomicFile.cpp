@@ -126,13 +126,12 @@ void RemoveStaleTemporaryFiles (const juce::File& requestedTarget)
     const auto target = ResolveLinks (requestedTarget);
     const auto folder = target.getParentDirectory();
 
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, temporaryPrefix (target) + "*"))
-        file.deleteFile();
+    // Ours, and those of earlier versions, which wrote through JUCE's hidden temporary
+    // files (".<stem>_temp<hex><ext>"). JUCE splits the wildcard at ';'.
+    const auto ours = temporaryPrefix (target) + "*";
+    const auto earlier = "." + target.getFileNameWithoutExtension() + "_temp*" + target.getFileExtension();
 
-    // Earlier versions wrote through JUCE's hidden temporary files (".<stem>_temp<hex><ext>").
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles,
-                                                   false,
-                                                   "." + target.getFileNameWithoutExtension() + "_temp*" + target.getFileExtension()))
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, ours + ";" + earlier))
         file.deleteFile();
 }
 } // namespace platform

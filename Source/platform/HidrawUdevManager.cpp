@@ -47,14 +47,16 @@ HidResult HidrawUdevManager::open (HidOpenOption option)
     if (context == nullptr)
         return kHidErrorUnavailable;
 
+    // Made first: the monitor's callback checks it too.
+    openToken = std::make_shared<bool> (true);
+
     if (! startMonitor() && option == HidOpenOption::exclusive)
     {
+        openToken.reset();
         udev_unref (context);
         context = nullptr;
         return kHidErrorUnavailable;
     }
-
-    openToken = std::make_shared<bool> (true);
 
     auto* enumerate = udev_enumerate_new (context);
     if (enumerate != nullptr)
@@ -109,11 +111,10 @@ bool HidrawUdevManager::startMonitor()
     }
 
     monitorFd = udev_monitor_get_fd (monitor);
-    monitorToken = std::make_shared<bool> (true);
 
     // Like the device nodes' callbacks: one already taken off the event loop
-    // when the monitor stops, or the manager dies, finds a dead token.
-    std::weak_ptr<bool> token = monitorToken;
+    // when the manager closes, or dies, finds a dead token.
+    std::weak_ptr<bool> token = openToken;
     juce::LinuxEventLoop::registerFdCallback (monitorFd, [this, token] (int) {
         if (auto alive = token.lock(); alive != nullptr && *alive)
             handleMonitorEvent();
@@ -123,10 +124,6 @@ bool HidrawUdevManager::startMonitor()
 
 void HidrawUdevManager::stopMonitor()
 {
-    if (monitorToken != nullptr)
-        *monitorToken = false;
-    monitorToken.reset();
-
     if (monitor == nullptr)
         return;
 

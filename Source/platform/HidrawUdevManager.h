@@ -66,13 +66,11 @@ private:
     udev* context = nullptr;
     udev_monitor* monitor = nullptr;
     int monitorFd = -1;
-    // Cleared when the monitor stops or the manager dies; the monitor's event
-    // loop callback checks it before touching the manager.
-    std::shared_ptr<bool> monitorToken;
 
     std::map<HidDeviceId, Node> nodes;
     HidDeviceId nextId = 1;
-    // Replaced on every close(), so calls posted before it find a dead token.
+    // Replaced on every close(), so calls posted before it, and a monitor
+    // callback already taken off the event loop, find a dead token.
     std::shared_ptr<bool> openToken;
 };
 

@@ -2,16 +2,13 @@
 
 #include <juce_core/juce_core.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/record.h>
+// After JUCE: Xlib defines macros that clash with its names.
+#include "platform/X11Record.h"
 
 namespace platform
 {
 namespace
 {
-// Xlib's default error handler ends the process; a failed query must only say no.
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
-
 bool isWaylandSession()
 {
     return juce::SystemStats::getEnvironmentVariable ("XDG_SESSION_TYPE", {}) == "wayland"
@@ -24,10 +21,12 @@ bool displayHasRecord()
     if (display == nullptr)
         return false;
 
-    auto* previous = XSetErrorHandler (ignoreXError);
-    int major = 0, minor = 0;
-    const bool present = XRecordQueryVersion (display, &major, &minor) != 0;
-    XSetErrorHandler (previous);
+    bool present = false;
+    {
+        // A failed query must only say no.
+        const ScopedXErrorTrap trap;
+        present = RecordIsPresent (display);
+    }
     XCloseDisplay (display);
     return present;
 }

@@ -3,45 +3,14 @@
 #include <juce_events/juce_events.h>
 
 #include <X11/XKBlib.h>
-#include <X11/Xlib.h>
 #include <X11/Xproto.h>
-#include <X11/extensions/record.h>
+
+#include "platform/X11Record.h"
 
 namespace platform
 {
 namespace
 {
-/** Xlib's default error handler ends the process; while the listener is set up, an
-    error only marks the step as failed. */
-class ScopedXErrorTrap
-{
-public:
-    ScopedXErrorTrap()
-    {
-        failed = false;
-        previous = XSetErrorHandler (&ScopedXErrorTrap::onError);
-    }
-    ~ScopedXErrorTrap() { XSetErrorHandler (previous); }
-
-    static bool hasFailed() { return failed; }
-
-private:
-    static int onError (Display*, XErrorEvent*)
-    {
-        failed = true;
-        return 0;
-    }
-
-    static inline bool failed = false;
-    int (*previous) (Display*, XErrorEvent*) = nullptr;
-};
-
-bool RecordIsPresent (Display* display)
-{
-    int major = 0, minor = 0;
-    return XRecordQueryVersion (display, &major, &minor) != 0;
-}
-
 class X11RecordKeyTap : public KeyTap
 {
 public:

@@ -2,7 +2,6 @@
 #include "hid_library_fixture.h"
 
 #include "MessageDrain.h"
-#include "ScriptedHidSimMic.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -12,24 +11,28 @@ namespace
 class HidSimMicTest : public HidLibraryTest
 {
 protected:
+    void SetUp() override
+    {
+        HidLibraryTest::SetUp();
+        mic = std::make_unique<ScriptedMic> (*manager, 0x12E5);
+    }
+
     void start (std::uint16_t productId)
     {
-        mic.config().productId = productId;
-        link = std::make_unique<ScriptedHidSimMic> (*manager, mic);
+        mic->device.config().productId = productId;
         hid_Init();
         loop.drain();
-        link->plugIn();
+        mic->plugIn();
         loop.advance (1500);
     }
 
     void TearDown() override
     {
         HidLibraryTest::TearDown();
-        link.reset();
+        mic.reset();
     }
 
-    sim::SimMic mic;
-    std::unique_ptr<ScriptedHidSimMic> link;
+    std::unique_ptr<ScriptedMic> mic;
 };
 
 const std::vector<int> kOnWired { HID_STATUS_CONNECTED, HID_STATUS_DEVICE_INFO, HID_STATUS_DEVICE_INFO, HID_STATUS_NEW_PARA };
@@ -42,25 +45,25 @@ TEST_F (HidSimMicTest, WiredMicrophoneComesOnAndReportsItsState)
     // The microphone's own detect sequence may restart the link once; the
     // statuses still arrive in the start-up's order.
     EXPECT_EQ (statusCodes(), kOnWired);
-    EXPECT_TRUE (mic.identificationAccepted());
-    EXPECT_TRUE (mic.eaSessionOpen());
+    EXPECT_TRUE (mic->device.identificationAccepted());
+    EXPECT_TRUE (mic->device.eaSessionOpen());
     EXPECT_EQ (timerPeriod(), 1000);
 
     UIPara copy {};
     ASSERT_EQ (hid_GetUIPara (copy), 1);
-    EXPECT_TRUE (std::equal (mic.config().block.begin(), mic.config().block.end(), copy.begin()));
+    EXPECT_TRUE (std::equal (mic->device.config().block.begin(), mic->device.config().block.end(), copy.begin()));
 
     DeviceInfo info {};
     ASSERT_EQ (hid_GetDeviceInfo (info), 1);
-    EXPECT_EQ (readDeviceInfoField (info.name), mic.config().name);
-    EXPECT_EQ (readDeviceInfoField (info.model), mic.config().model);
-    EXPECT_EQ (readDeviceInfoField (info.serialNumber), mic.config().serial);
+    EXPECT_EQ (readDeviceInfoField (info.name), mic->device.config().name);
+    EXPECT_EQ (readDeviceInfoField (info.model), mic->device.config().model);
+    EXPECT_EQ (readDeviceInfoField (info.serialNumber), mic->device.config().serial);
 
     statuses.clear();
-    mic.setBattery (401, 1, 2);
-    mic.sendStatus();
-    mic.setCharge (3);
-    mic.sendCharge();
+    mic->device.setBattery (401, 1, 2);
+    mic->device.sendStatus();
+    mic->device.setCharge (3);
+    mic->device.sendCharge();
     loop.advance (1000);
     EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_BATTERY, HID_STATUS_CHARGE }));
     hid_GetUIPara (copy);
@@ -81,7 +84,7 @@ TEST_F (HidSimMicTest, WirelessMicrophoneComesOnWithItsPeer)
                                    HID_STATUS_NEW_PARA }));
     DeviceInfo peer {};
     ASSERT_EQ (hid_GetPeerInfo (peer), 1);
-    EXPECT_EQ (readDeviceInfoField (peer.name), mic.config().peerName);
+    EXPECT_EQ (readDeviceInfoField (peer.name), mic->device.config().peerName);
     EXPECT_EQ (readDeviceInfoField (peer.firmwareVersion), "1.0.2");
 }
 
@@ -97,15 +100,15 @@ TEST_F (HidSimMicTest, ABlockSentReachesTheMicrophoneAndItsEchoRaisesNothing)
     ASSERT_EQ (hid_SendUIPara (block), 1);
     loop.advance (2000);
 
-    EXPECT_EQ (mic.advancedCount(), 1);
-    EXPECT_TRUE (std::equal (mic.lastAdvanced().begin(), mic.lastAdvanced().end(), block.begin()));
+    EXPECT_EQ (mic->device.advancedCount(), 1);
+    EXPECT_TRUE (std::equal (mic->device.lastAdvanced().begin(), mic->device.lastAdvanced().end(), block.begin()));
     EXPECT_TRUE (statuses.empty());
 
     // A change made on the device.
-    auto changed = mic.config().block;
+    auto changed = mic->device.config().block;
     changed[ui_para::kDucking] = 1;
-    mic.setParameterBlock (changed);
-    mic.sendParameterBlock();
+    mic->device.setParameterBlock (changed);
+    mic->device.sendParameterBlock();
     loop.advance (100);
     EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_NEW_PARA }));
 }
@@ -115,19 +118,19 @@ TEST_F (HidSimMicTest, UnplugGivesDisconnectedAndReplugComesOnAgain)
     start (0x12E5);
     statuses.clear();
 
-    link->unplug();
+    mic->unplug();
     loop.advance (500);
     EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_DISCONNECTED }));
 
     statuses.clear();
-    link->plugIn();
+    mic->plugIn();
     loop.advance (1500);
     EXPECT_EQ (statusCodes(), kOnWired);
 }
 
 TEST_F (HidSimMicTest, SilentMicrophoneEndsInTheTimeOut)
 {
-    mic.faults().silent = true;
+    mic->device.faults().silent = true;
     start (0x12E5);
     loop.advance (5000);
     EXPECT_EQ (statusCodes(),
@@ -145,8 +148,7 @@ TEST (HidLibraryOnJuce, ComesOnWithTheMessageLoopsTimerAndPostedCalls)
     juce::ScopedJuceInitialiser_GUI juce;
     mfi_SetLogSink ([] (const char*, std::size_t) {});
     auto manager = std::make_shared<ScriptedHidManager>();
-    sim::SimMic mic;
-    ScriptedHidSimMic link (*manager, mic);
+    ScriptedMic mic (*manager, 0x12E5);
 
     auto services = MakeMessageLoopHidServices ([manager] { return manager; });
     services.writeOutput = [] (const char*) {};
@@ -158,7 +160,7 @@ TEST (HidLibraryOnJuce, ComesOnWithTheMessageLoopsTimerAndPostedCalls)
         allOnMessageThread = allOnMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
     });
 
-    link.plugIn();
+    mic.plugIn();
     hid_Init();
     EXPECT_TRUE (codes.empty());
 

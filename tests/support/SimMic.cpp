@@ -66,20 +66,6 @@ void SimMic::handlePacket (const std::uint8_t* p, std::size_t n)
         return;
     const HostPacket& hp = *parsed;
     m_hostPackets.push_back (hp);
-    if (hp.detectAnswer)
-    {
-        if (m_faults.silent)
-            return;
-        if (m_faults.dropFirstCopies > 0)
-        {
-            --m_faults.dropFirstCopies;
-            return;
-        }
-        sendSyn();
-        return;
-    }
-    const std::size_t total = hp.length;
-    const std::vector<std::uint8_t> bytes (p, p + total);
     if (m_faults.silent)
         return;
     if (m_faults.dropFirstCopies > 0)
@@ -87,6 +73,13 @@ void SimMic::handlePacket (const std::uint8_t* p, std::size_t n)
         --m_faults.dropFirstCopies;
         return;
     }
+    if (hp.detectAnswer)
+    {
+        sendSyn();
+        return;
+    }
+    const std::size_t total = hp.length;
+    const std::vector<std::uint8_t> bytes (p, p + total);
     if (m_faults.ignoreRepeats && bytes == m_lastHandled)
         return;
     m_lastHandled = bytes;
