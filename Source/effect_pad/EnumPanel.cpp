@@ -78,7 +78,7 @@ void enum_panel::setVolume (int newVolume)
 void enum_panel::setHotKey (int type, const juce::String& name, HotKeyCode code)
 {
     auto* manager = HotKeyManager::getInstance();
-    const auto key = (int) (code >> 16);
+    const auto key = hot_key_code::KeyOf (code);
     const auto mods = (juce::uint8) (code & 0xF);
 
     if (type == 1)
@@ -147,6 +147,6 @@ void enum_panel::ReadHotMapFromFile()
         hotKeyMap.set (item.code, item.name);
         // Only the three lowest modifier bits at start-up, so a Control bit written into the
         // file by hand is dropped here (codes set at run time keep it).
-        manager->registerHotKey ((int) ((juce::uint32) item.code >> 16), (juce::uint8) (item.code & 7), this, item.name);
+        manager->registerHotKey (hot_key_code::KeyOf ((HotKeyCode) item.code), (juce::uint8) (item.code & 7), this, item.name);
     }
 }

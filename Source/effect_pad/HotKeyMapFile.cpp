@@ -1,4 +1,5 @@
 #include "effect_pad/HotKeyMapFile.h"
+#include "platform/AtomicFile.h"
 #include "shell/SafeXml.h"
 
 namespace hot_key_map_file
@@ -77,31 +78,11 @@ bool WriteText (const juce::File& file, const juce::String& text)
     if (! file.getParentDirectory().createDirectory())
         return false;
 
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-
-    {
-        juce::FileOutputStream out (temporary.getFile(), 0x4000);
-
-        if (! out.openedOk())
-            return false;
-
-        const auto utf8 = text.toUTF8();
-        if (! out.write (utf8.getAddress(), utf8.sizeInBytes() - 1))
-            return false;
-
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
+    return platform::ReplaceFileContent (file, text.toRawUTF8(), text.getNumBytesAsUTF8()).wasOk();
 }
 
 int CodeOfName (const Map& map, const juce::String& name)
 {
-    if (! map.containsValue (name))
-        return 0;
-
     for (Map::Iterator it (map); it.next();)
         if (it.getValue() == name)
             return it.getKey();

@@ -32,8 +32,10 @@ struct Item
     when the text is no well-formed document. */
 std::vector<Item> ParseText (const juce::String& text);
 
-/** Replaces the file with the text in one step (a temporary file in the same folder,
-    then a rename), so a failed write keeps the old file. Creates the folder if needed. */
+/** Replaces the file with the text in one step (a flushed temporary file in the same
+    folder, then a rename), so a failed write keeps the old file; a symbolic link is
+    written through and a replaced file keeps its permissions. Creates the folder if
+    needed. */
 bool WriteText (const juce::File& file, const juce::String& text);
 
 /** The key of the first entry, in iteration order, whose name equals this one; 0 when none. */

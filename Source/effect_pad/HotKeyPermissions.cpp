@@ -1,3 +1,4 @@
+#include "effect_pad/EffectLog.h"
 #include "effect_pad/HotKeyManager.h"
 
 #include "platform/Permissions.h"
@@ -5,12 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cstdio>
-
 namespace
 {
-void logLine (const char* line) { std::fprintf (stderr, "%s\n", line); }
-
 void showMicrophoneExplanation()
 {
     ShowAppAlert (juce::MessageBoxIconType::WarningIcon,
@@ -26,9 +23,9 @@ bool hasListenEventAccess() { return platform::GetPermissionProvider().canListen
 
 // Linux desktops have no settings page for these permissions: X11 asks for none, and
 // any program may open the microphone. The openers say so and do nothing else.
-void openListenEventSettings() { logLine ("HK: no input monitoring settings on this desktop"); }
+void openListenEventSettings() { effect_log::Write ("HK: no input monitoring settings on this desktop"); }
 
-void openMicrophoneSettings() { logLine ("HK: no microphone privacy settings on this desktop"); }
+void openMicrophoneSettings() { effect_log::Write ("HK: no microphone privacy settings on this desktop"); }
 
 int getMacMicrophonePermission() { return platform::GetPermissionProvider().microphoneAuthorisation(); }
 

@@ -55,19 +55,22 @@ void HotKeyRegistry::handleKeyEvent (const platform::KeyEvent& event)
     if (event.key == 0)
         return;
 
+    // At most one entry per key and modifiers: registering again replaces it.
+    const auto match = std::find_if (entries.begin(), entries.end(), [&] (const HotKeyEntry& e) {
+        return e.keyCode == event.key && e.mods == (juce::uint8) event.mods;
+    });
+
+    if (match == entries.end())
+        return;
+
     // Copied first: a delivery may change the table.
-    const auto matches = entries;
+    auto* const owner = match->owner;
+    const auto name = match->name;
 
-    for (const auto& entry : matches)
-    {
-        if (entry.keyCode != event.key || entry.mods != (juce::uint8) event.mods)
-            continue;
+    effect_log::Write ("HKCB: MATCH! name=" + name);
 
-        effect_log::Write ("HKCB: MATCH! name=" + entry.name);
-
-        if (deliver)
-            deliver (entry.owner, entry.name);
-    }
+    if (deliver)
+        deliver (owner, name);
 }
 
 void HotKeyRegistry::reset()

@@ -45,6 +45,6 @@ CapturedKey CaptureKey (int keyCode, bool shift, bool alt, bool keypadDigitHeld,
         result.label << "ALt+";
     result.label << juce::String::charToString ((juce::juce_wchar) keyCode);
 
-    result.code = (HotKeyCode) keyCode * 65536 + (shift ? 4u : 0u) + (alt ? 1u : 0u);
+    result.code = hot_key_code::Make (keyCode, (int) ((shift ? hot_key_code::shiftBit : 0u) | (alt ? hot_key_code::altBit : 0u)));
     return result;
 }

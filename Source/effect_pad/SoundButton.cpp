@@ -28,7 +28,6 @@ sound_button::sound_button (const juce::String& effectName, HotKeyCode code) : h
 
     nameButton = MakeButton (nameLook);
     nameButton->setButtonText (name);
-    nameButton->setBounds (0, 0, 71, code == 0 ? 44 : 22);
 
     deleteButton = MakeButton (deleteLook);
     deleteButton->setBounds (71, 0, 21, 22);
@@ -37,9 +36,6 @@ sound_button::sound_button (const juce::String& effectName, HotKeyCode code) : h
     menuButton->setBounds (71, 22, 21, 22);
 
     hotKeyButton = MakeButton (hotKeyLook);
-    hotKeyButton->setBounds (0, 22, 71, code == 0 ? 0 : 22);
-    if (code != 0)
-        hotKeyButton->setButtonText (HotkeyToText (code));
 
     for (auto* b : { nameButton.get(), deleteButton.get(), menuButton.get(), hotKeyButton.get() })
     {
@@ -47,6 +43,7 @@ sound_button::sound_button (const juce::String& effectName, HotKeyCode code) : h
         addAndMakeVisible (b);
     }
 
+    updateHotKeyButton();
     setSize (92, 44);
 }
 

@@ -7,6 +7,7 @@
 #include "shell/AppAlert.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
+#include "shell/PictureLoader.h"
 
 namespace
 {
@@ -356,7 +357,7 @@ record_panel::~record_panel()
 
 void record_panel::paint (juce::Graphics& g)
 {
-    const auto background = juce::ImageCache::getFromFile (juce::File (GetUiDir() + "PANEL/rec.jpg"));
+    const auto background = LoadPicture ("PANEL/rec.jpg");
 
     if (background.isValid())
         g.drawImageAt (background, 0, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FixedPermissions.h"
 #include "effect_pad/EffectLog.h"
 #include "effect_pad/EffectPlayer.h"
 #include "effect_pad/EnumPanel.h"
@@ -68,15 +69,6 @@ inline void Inject (FakeKeyTap::State& state, unsigned keycode, unsigned long le
     if (state.callback)
         state.callback (event);
 }
-
-class FixedPermissions final : public platform::PermissionProvider
-{
-public:
-    explicit FixedPermissions (bool keys) : keysAllowed (keys) {}
-    bool canListenToKeys() override { return keysAllowed; }
-    int microphoneAuthorisation() override { return 0; }
-    bool keysAllowed;
-};
 
 /** Records what the grid asks of its player. */
 class RecordingPlayer : public EffectPlayer

@@ -1,3 +1,4 @@
+#include "FixedPermissions.h"
 #include "effect_pad/HotKeyManager.h"
 #include "platform/Permissions.h"
 
@@ -9,19 +10,6 @@
 
 namespace
 {
-class FixedPermissions final : public platform::PermissionProvider
-{
-public:
-    FixedPermissions (bool keys, int microphone) : keysAllowed (keys), microphoneStatus (microphone) {}
-
-    bool canListenToKeys() override { return keysAllowed; }
-    int microphoneAuthorisation() override { return microphoneStatus; }
-
-private:
-    bool keysAllowed;
-    int microphoneStatus;
-};
-
 class PermissionsTest : public ::testing::Test
 {
 protected:

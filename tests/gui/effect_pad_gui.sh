@@ -174,10 +174,7 @@ for language in en_US.UTF-8 zh_CN.UTF-8; do
     send DISMISS
   fi
 
-  gui_stop
-  check "$tag: quits cleanly" test "$panel_status" = 0
-  check "$tag: no leaks" leaks_nothing "$out"
-  check "$tag: no assertions" asserts_nothing "$out"
+  quit_run "$tag"
 done
 
 gui_finish "effect pad"

@@ -27,16 +27,7 @@ device_sends() { # block, name, value
   current="$1"
 }
 
-quit_run() { # run name: the test build quits cleanly
-  gui_stop
-  check "$1 run exits 0" test "$panel_status" -eq 0
-  check "$1 run leaks nothing" leaks_nothing "$out"
-  check "$1 run asserts nothing" asserts_nothing "$out"
-}
-
 # Controls, in screen pixels.
-nav_x=$((CONTENT_X + 13 + 82))
-nav_y() { echo $((CONTENT_Y + 269 + 48 * $1 + 20)); }
 preset_x() { echo $((page_x + 50 + ($1 % 4) * 84)); }
 preset_y() { echo $((page_y + 70 + ($1 / 4) * 43)); }
 eq_folders=(eq MaleBass MaleMidtone MaleTreble FemaleBass FemaleMidtone FemaleTreble Stream Radio Performance Commentary)
@@ -56,13 +47,6 @@ colour_numbers=(7 6 4 2 5 3 1 8)
 bright_slider_x=$((page_x + 190)) bright_slider_y=$((page_y + 198))
 bright_value_x() { echo $((bright_slider_x + 6 + ($1 * 432 + 3) / 7)); }
 bright_thumb_x() { echo $((bright_slider_x + $1 * 432 / 7)); }
-
-# Shows a page by its navigation button (1 recorder ... 3 EQ); the page change is checked.
-show_page() { # navigation index
-  click "$((nav_x - CONTENT_X))" "$(($(nav_y "$1") - CONTENT_Y))"
-  sync_panel || fail "no SYNC answer after navigation to page $1"
-  check "navigation to page $1" test "$(field "$(state)" page)" = "$1"
-}
 
 # ---------------------------------------------------------------- English, no device
 gui_start en_US.UTF-8 || gui_finish

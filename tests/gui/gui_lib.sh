@@ -16,6 +16,16 @@ check() { local what="$1"; shift; if "$@"; then ok "$what"; else fail "$what"; f
 leaks_nothing() { ! grep -a -q 'Leaked objects' "$1"; }
 asserts_nothing() { ! grep -a -q 'JUCE Assertion failure' "$1"; }
 
+# wait_until <seconds> <command...>: the command again every 10 ms until it succeeds;
+# false once the seconds are over.
+wait_until() {
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.01
+  done
+}
+
 # ------------------------------------------------------------------------ any panel
 
 # The narrow window is centred on the screen; its content starts below the 34-pixel
@@ -61,13 +71,8 @@ geometry_of() { # window id -> "x,y wxh"
 
 # wait_geometry <window> <pattern>: up to 10 s for the X server to report the window's
 # "x,y wxh" matching the pattern.
-wait_geometry() {
-  local deadline=$((SECONDS + 10))
-  until [[ "$(geometry_of "$1")" == $2 ]]; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.02
-  done
-}
+geometry_matches() { [[ "$(geometry_of "$1")" == $2 ]]; } # window, pattern
+wait_geometry() { wait_until 10 geometry_matches "$@"; }
 
 # A window is mapped before the panel has moved it to the centre; clicks need it there.
 wait_window_in_place() { wait_geometry "$1" "$WINDOW_X,$WINDOW_Y *"; } # window id
@@ -85,14 +90,8 @@ wait_idle() {
   done
 }
 
-wait_for_exit() { # pid, seconds
-  local deadline=$((SECONDS + $2))
-  while kill -0 "$1" 2>/dev/null; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.02
-  done
-  return 0
-}
+has_exited() { ! kill -0 "$1" 2>/dev/null; } # pid
+wait_for_exit() { wait_until "$2" has_exited "$1"; } # pid, seconds
 
 # gui_stop: the panel started last quits as a user would ask it to (QUIT on the test
 # build's input, SIGTERM for the real panel); one that hangs is killed. Its exit status
@@ -175,6 +174,15 @@ gui_finish() {
   echo "all ${1:+$1 }checks passed"
 }
 
+# quit_run <run name>: the test build started last quits cleanly, without leaks or
+# assertions in its output.
+quit_run() {
+  gui_stop
+  check "$1 run exits 0" test "$panel_status" -eq 0
+  check "$1 run leaks nothing" leaks_nothing "$out"
+  check "$1 run asserts nothing" asserts_nothing "$out"
+}
+
 # ------------------------------------------------------------------------ the test build
 
 # gui_start <language> [test build options...]: returns once the window is up in its
@@ -204,14 +212,11 @@ send() { echo "$*" >&7; }
 # (and what that set off on the simulated device) and the X server shows the result: the
 # build answers each SYNC line with one of its own. Up to 10 s.
 sync_panel() {
-  local deadline=$((SECONDS + ${1:-10}))
   syncs=$((syncs + 1))
   send SYNC
-  until [ "$(grep -a -c '^SYNC$' "$out")" -ge "$syncs" ]; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.01
-  done
+  wait_until "${1:-10}" synced
 }
+synced() { [ "$(grep -a -c '^SYNC$' "$out")" -ge "$syncs" ]; }
 
 # Lines seen so far; wait_for looks only at lines after the last mark.
 mark() { seen=$(wc -l <"$out"); }
@@ -244,13 +249,8 @@ field() { # state line, name
 }
 
 # wait_field <reader> <name> <value>: up to 5 s for the line the reader prints to show it.
-wait_field() {
-  local deadline=$((SECONDS + 5))
-  until [ "$(field "$($1)" "$2")" = "$3" ]; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.02
-  done
-}
+wait_field() { wait_until 5 field_is "$@"; }
+field_is() { [ "$(field "$($1)" "$2")" = "$3" ]; } # reader, name, value
 
 # expect_fields <reader> <what> <name=value>...: one check on a fresh line from the reader.
 expect_fields() {
@@ -267,6 +267,14 @@ expect_state() { expect_fields state "$@"; } # what, name=value ...
 
 # click <x> <y> in left_panel coordinates, then the pointer leaves the window.
 click() { click_at $((CONTENT_X + $1)) $((CONTENT_Y + $2)); }
+
+# show_page <navigation index>: one click on the page's navigation button (1 recorder,
+# 2 LED, 3 EQ, 4 presets, 5 about); the page must show once the panel has handled it.
+show_page() {
+  click $((13 + 82)) $((269 + 48 * $1 + 20))
+  sync_panel || fail "no SYNC answer after navigation to page $1"
+  check "navigation to page $1" test "$(field "$(state)" page)" = "$1"
+}
 
 # Picture markers sit one pixel inside a picture's top-left corner.
 # picture_on_screen <shot> <x> <y>: the picture whose corner is at that screen point

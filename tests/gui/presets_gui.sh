@@ -50,28 +50,17 @@ python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$site" >"$work/server.
 server_pid=$!
 trap 'gui_stop; kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 # The server prints its port once it listens.
-port="" server_deadline=$((SECONDS + 10))
-until port="$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/server.log" | head -n 1)" && [ -n "$port" ]; do
-  [ $SECONDS -ge $server_deadline ] && break
-  sleep 0.02
-done
+server_port() { port="$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/server.log" | head -n 1)" && [ -n "$port" ]; }
+port=""
+wait_until 10 server_port
 [ -n "$port" ] || { fail "preset server did not start"; gui_finish; }
 servers="http://127.0.0.1:$port,http://127.0.0.1:$port"
 
 # ---------------------------------------------------------------- helpers
 page_x=$((CONTENT_X + 186)) page_y=$((CONTENT_Y + 328))
-nav_x=$((CONTENT_X + 13 + 82))
-nav_y() { echo $((CONTENT_Y + 269 + 48 * $1 + 20)); }
 refresh_x=$((page_x + 99 + 51)) refresh_y=$((page_y + 76 + 15))
 save_x=$((page_x + 576 + 51)) save_y=$((page_y + 76 + 15))
 box_x=$((page_x + 306 + 115)) box_y=$((page_y + 76 + 15))
-
-# One click on the navigation button: the page must show once the panel has handled it.
-show_page() { # navigation index
-  click_at $nav_x "$(nav_y "$1")"
-  sync_panel || fail "no SYNC answer after the click on page $1"
-  check "navigation to page $1" test "$(field "$(state)" page)" = "$1"
-}
 
 # state_lines <word>: the lines that follow a fresh STATE line and start with the word go
 # to $lines, joined by |. They are written with the STATE line, before SYNC is answered.
@@ -84,17 +73,14 @@ state_lines() {
   mark
 }
 
+about_lines_are() { state_lines ABOUT && [ "$lines" = "$1" ]; } # lines joined by |
+
 # A combo box's list is a separate X window that JUCE names "menu".
 menu_window() { xdotool search --all --onlyvisible --pid "$panel_pid" --name '^menu$' 2>/dev/null | head -n 1; }
 
 # menu_gone: up to 10 s for the X server to report the menu unmapped.
-menu_gone() {
-  local deadline=$((SECONDS + 10))
-  while [ -n "$(menu_window)" ]; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.02
-  done
-}
+menu_gone() { wait_until 10 no_menu_window; }
+no_menu_window() { [ -z "$(menu_window)" ]; }
 
 # pick <keys...>: opens the preset box, waits for its menu to be mapped and handled,
 # presses the keys one at a time (each handled before the next) and Return, and returns
@@ -122,16 +108,15 @@ choose() {
   pick "${keys[@]}"
 }
 
+effects_since() { [ "$(count_since "$1" '^EFFECT ')" -ge "$2" ]; } # line count, how many
+
 # expect_effects <what> <expected lines joined by |>: exactly these EFFECT lines follow.
 # The device takes the parts one per tick of the panel's own timer, which SYNC does not
 # wait for: so first as many lines as expected (up to 5 s), then SYNC for what is queued.
 expect_effects() {
-  local before=$seen wanted="$2" got deadline=$((SECONDS + 5))
+  local before=$seen wanted="$2" got
   local count; count="$(awk -F'|' '{print NF}' <<<"$wanted")"
-  until [ "$(count_since "$before" '^EFFECT ')" -ge "$count" ]; do
-    [ $SECONDS -ge $deadline ] && break
-    sleep 0.01
-  done
+  wait_until 5 effects_since "$before" "$count"
   sync_panel || fail "$1: no SYNC answer"
   got="$(tail -n +"$((before + 1))" "$out" | grep -a '^EFFECT ' | paste -sd '|')"
   if [ "$got" = "$wanted" ]; then ok "$1 sends ${got//EFFECT /}"; else fail "$1 sent '$got' instead of '$wanted'"; fi
@@ -140,19 +125,10 @@ expect_effects() {
 
 # The download thread fills the box under the message lock and then enables the refresh
 # button again: both seen together mean the download is over. Up to 10 s.
-wait_download() { # item count
-  local deadline=$((SECONDS + 10)) now
-  until now="$(state)" && [ "$(field "$now" presetitems)" = "$1" ] && [ "$(field "$now" preseton)" = 1,1,1 ]; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.02
-  done
-}
-
-quit_run() { # run name
-  gui_stop
-  check "$1 run exits 0" test "$panel_status" -eq 0
-  check "$1 run leaks nothing" leaks_nothing "$out"
-  check "$1 run asserts nothing" asserts_nothing "$out"
+wait_download() { wait_until 10 download_over "$1"; } # item count
+download_over() { # item count
+  local now
+  now="$(state)" && [ "$(field "$now" presetitems)" = "$1" ] && [ "$(field "$now" preseton)" = 1,1,1 ]
 }
 
 run_language() { # locale, full preset name, microphone preset name, online suffix
@@ -198,11 +174,8 @@ run_language() { # locale, full preset name, microphone preset name, online suff
     test "$lines" = "L1 QD4|L2 SN0000001|L3 1.0.6|L4 2.1|R1  |R2  |R3  |R4  "
   send "LINK 1"
   # The peer's identity is asked of the device on the panel's own timer: up to 5 s.
-  local wanted="L1 QD4|L2 SN0000001|L3 1.0.6|L4 2.1|R1 RL5|R2 RL5PEER000001|R3 1.0.2|R4 1.1.0" deadline=$((SECONDS + 5))
-  until state_lines ABOUT && [ "$lines" = "$wanted" ]; do
-    [ $SECONDS -ge $deadline ] && break
-    sleep 0.02
-  done
+  local wanted="L1 QD4|L2 SN0000001|L3 1.0.6|L4 2.1|R1 RL5|R2 RL5PEER000001|R3 1.0.2|R4 1.1.0"
+  wait_until 5 about_lines_are "$wanted"
   check "$tag: about shows the microphone on the left and its peer on the right ('$lines')" test "$lines" = "$wanted"
   shot "about-$tag"
   send UNPLUG

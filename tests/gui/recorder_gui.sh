@@ -13,7 +13,6 @@ gui_setup
 page_x=$((CONTENT_X + 186)) page_y=$((CONTENT_Y + 328))
 button_y=$((page_y + 193))
 record_x=$((page_x + 121)) pause_x=$((page_x + 241)) play_x=$((page_x + 361)) save_x=$((page_x + 481))
-nav_x=$((CONTENT_X + 13 + 82)) rec_nav_y=$((CONTENT_Y + 269 + 48 + 20))
 saved="$work/saved"
 mkdir -p "$saved"
 
@@ -34,6 +33,7 @@ press() {
 }
 
 alert_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+alert_gone() { [ -z "$(alert_window "$1")" ]; } # title
 
 # An alert with this text shows; it is dismissed with its default button (Return), and
 # gone from the screen before this returns. Modal alerts keep the event loop running, so
@@ -41,23 +41,14 @@ alert_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head 
 expect_alert() { # what, "title|message"
   if wait_for "^ALERT " 5; then
     check "$1" test "${line#ALERT }" = "$2"
-    local title="${2%%|*}" deadline=$((SECONDS + 5))
+    local title="${2%%|*}"
     [ -n "$(find_window --name "^$title\$")" ] || fail "$1: the alert window never showed"
     xdotool key Return
-    while [ -n "$(alert_window "$title")" ]; do
-      [ $SECONDS -ge $deadline ] && { fail "$1: the alert stayed"; break; }
-      sleep 0.02
-    done
+    wait_until 5 alert_gone "$title" || fail "$1: the alert stayed"
     sync_panel || fail "$1: no SYNC answer after the alert"
   else
     fail "$1: no alert"
   fi
-}
-
-show_recorder_page() {
-  click_at $nav_x $rec_nav_y
-  sync_panel || fail "no SYNC answer after navigation to the recording page"
-  check "navigation to the recording page" test "$(field "$(state)" page)" = "1"
 }
 
 plug_in() {
@@ -68,17 +59,10 @@ plug_in() {
 frames_of() { metaflac --show-total-samples "$1"; }
 probe() { ffprobe -v error -show_entries stream=codec_name,profile,sample_rate,channels:format=format_name:format_tags=major_brand -of default=nw=1 "$1" | sort | tr '\n' ' '; }
 
-quit_run() {
-  gui_stop
-  check "$1 run exits 0" test "$panel_status" -eq 0
-  check "$1 run leaks nothing" leaks_nothing "$out"
-  check "$1 run asserts nothing" asserts_nothing "$out"
-}
-
 # ---------------------------------------------------------------- English, a whole take
 gui_start en_US.UTF-8 --fake-audio --fake-audio-inputs 2 || gui_finish
 plug_in
-show_recorder_page
+show_page 1
 expect_rec "before the first take" state=0 buttons=1,0,0,0 pictures=record/rec/,record/pause/ views=1,0
 rec_state >/dev/null # the page announces its alerts from now on
 
@@ -172,7 +156,7 @@ quit_run "English"
 # ---------------------------------------------------------------- Chinese, no input
 gui_start zh_CN.UTF-8 --fake-audio --fake-audio-inputs 0 || gui_finish
 plug_in
-show_recorder_page
+show_page 1
 rec_state >/dev/null # the page announces its alerts from now on
 press $record_x
 expect_alert "a device with no input: the Chinese device alert" "提示|录音模块打开声音设备失败!"

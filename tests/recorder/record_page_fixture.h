@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeAudioDevice.h"
+#include "FixedPermissions.h"
 #include "platform/Permissions.h"
 #include "recorder/RecordPanel.h"
 #include "recorder_test_support.h"
@@ -9,15 +10,6 @@
 
 namespace recorder_test
 {
-/** A microphone permission fixed by the test. */
-struct FixedMicrophone : platform::PermissionProvider
-{
-    explicit FixedMicrophone (int s) : status (s) {}
-    bool canListenToKeys() override { return true; }
-    int microphoneAuthorisation() override { return status; }
-    int status;
-};
-
 struct ShownAlert
 {
     juce::MessageBoxIconType icon;

@@ -125,7 +125,7 @@ TEST_F (RecordPage, MicrophonePermissionBranches)
     for (const auto row : { Row { 0, true, 0 }, Row { 1, false, 0 }, Row { 2, false, 1 } })
     {
         SCOPED_TRACE ("status " + std::to_string (row.status));
-        platform::SetPermissionProviderForTesting (std::make_shared<FixedMicrophone> (row.status));
+        platform::SetPermissionProviderForTesting (std::make_shared<FixedPermissions> (true, row.status));
         SetLanguage (1);
         buildPage();
         alerts.clear();

@@ -1,21 +1,18 @@
 #include "PadTestCommands.h"
 
-#include "FakeAudioDevice.h"
+#include "FakeAudioOption.h"
+#include "MainWindowLookup.h"
 #include "effect_pad/EffectLog.h"
 #include "effect_pad/EnumPanel.h"
 #include "effect_pad/PadDialogs.h"
 #include "effect_pad/SoundButton.h"
 #include "effect_pad/SpecialVoicePanel.h"
 #include "pages/LeftPanel.h"
-#include "shell/AppEnvironment.h"
-#include "shell/MainHostWindow.h"
 
-#include <atomic>
+#include <algorithm>
 
 namespace
 {
-std::atomic<float> outputPeak { 0.0f };
-
 constexpr double playedWindowMs = 600.0;
 } // namespace
 
@@ -57,20 +54,7 @@ PadTestCommands::~PadTestCommands()
 {
     stopTimer();
     effect_log::SetSinkForTesting (nullptr);
-    fake_audio::SetBlockObserver (nullptr);
     pad_dialogs::Reset();
-}
-
-void PadTestCommands::UseFakeAudio()
-{
-    SetAudioDeviceManagerFactoryForTesting ([] { return std::make_unique<fake_audio::FakeAudioDeviceManager>(); });
-    fake_audio::SetBlockObserver ([] (const float* const* out, int channels, int frames) {
-        float peak = outputPeak.load();
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < frames; ++i)
-                peak = std::max (peak, std::abs (out[c][i]));
-        outputPeak = peak;
-    });
 }
 
 void PadTestCommands::onLogLine (const juce::String& line)
@@ -83,14 +67,15 @@ void PadTestCommands::onLogLine (const juce::String& line)
             reportPlayed();
         sounding = loading;
         soundingSince = juce::Time::getMillisecondCounterHiRes();
-        outputPeak = 0.0f;
-        startTimer (50); // only while a sound is out, so the idle panel is not woken
+        TakeFakeOutputPeak(); // the measure starts with this sound
+        startTimer (50);      // only while a sound is out, so the idle panel is not woken
     }
 }
 
 void PadTestCommands::reportPlayed()
 {
-    emit ("PLAYED " + sounding + " " + juce::String (outputPeak.load(), 3));
+    // Silence, or no fake device, reads as 0.
+    emit ("PLAYED " + sounding + " " + juce::String (std::max (0.0f, TakeFakeOutputPeak()), 3));
     sounding = {};
     stopTimer();
 }
@@ -109,9 +94,8 @@ bool PadTestCommands::handle (const juce::StringArray& words)
 
     if (command == "WIDE")
     {
-        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-            if (auto* window = dynamic_cast<MainHostWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
-                window->minimiseButtonPressed();
+        if (auto* window = FindMainHostWindow())
+            window->minimiseButtonPressed();
     }
     else if (command == "PAD" && pad != nullptr)
     {

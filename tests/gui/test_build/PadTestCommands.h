@@ -19,8 +19,9 @@ class left_panel;
       IMPORT <path>...     the next import dialog chooses these files
       ALERTS               prints "ALERTS <n>", the warnings shown so far; each prints
                            "ALERT <title>" when it opens and "ALERT CLOSED" when it closes
-    With the fake audio device, each effect played is reported as "PLAYED <name> <peak>",
-    the peak of the output while it sounded (0.000 when it stayed silent). */
+    Each effect played is reported as "PLAYED <name> <peak>", the peak of the fake audio
+    device's output while it sounded (0.000 when it stayed silent or without --fake-audio,
+    see FakeAudioOption.h). */
 class PadTestCommands : private juce::Timer
 {
 public:
@@ -32,9 +33,6 @@ public:
 
     /** Runs the command when it is one of these; false otherwise. */
     bool handle (const juce::StringArray& words);
-
-    /** Puts the paced fake audio device in place of the sound card. */
-    static void UseFakeAudio();
 
 private:
     void timerCallback() override;

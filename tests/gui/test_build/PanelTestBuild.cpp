@@ -19,10 +19,13 @@
 // Options: --model <text> (the model the device reports), --latency <ms> (delay of
 // every report from the device, to watch the connecting animation), --preset-servers
 // <URL1>,<URL2> (the preset download's first and second server, e.g.
-// http://127.0.0.1:8000, in place of the shipped ones), --fake-audio (a paced audio
-// device with no sound card; effects played are reported as PLAYED lines).
+// http://127.0.0.1:8000, in place of the shipped ones), --fake-audio [--fake-audio-inputs <n>]
+// (a paced audio device with no sound card, see FakeAudioOption.h; effects played are
+// reported as PLAYED lines).
 // The sound-effect pad's commands are listed in PadTestCommands.h, the recording
 // page's commands and options in RecorderCommands.h.
+#include "FakeAudioOption.h"
+#include "MainWindowLookup.h"
 #include "MenuModelDump.h"
 #include "PadTestCommands.h"
 #include "RecorderCommands.h"
@@ -36,7 +39,6 @@
 #include "pages/LedPage.h"
 #include "pages/LeftPanel.h"
 #include "pages/PresetPage.h"
-#include "shell/MainHostWindow.h"
 #include "shell/MainPanel.h"
 #include "shell/PluginHostApp.h"
 
@@ -63,11 +65,9 @@ void emit (const juce::String& line)
 
 left_panel* findLeftPanel()
 {
-    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-        if (auto* window = dynamic_cast<MainHostWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
-            if (auto* host = window->getContentHost())
-                return dynamic_cast<left_panel*> (host->getMainPanel());
-    return nullptr;
+    auto* window = FindMainHostWindow();
+    auto* host = window != nullptr ? window->getContentHost() : nullptr;
+    return host != nullptr ? dynamic_cast<left_panel*> (host->getMainPanel()) : nullptr;
 }
 
 /** What the simulated device has posted to the message thread and not yet delivered:
@@ -357,10 +357,9 @@ private:
     {
         if (command == "MENUS")
         {
-            for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-                if (auto* window = dynamic_cast<MainHostWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
-                    for (const auto& line : MenuLines (*window))
-                        emit (line);
+            if (auto* window = FindMainHostWindow())
+                for (const auto& line : MenuLines (*window))
+                    emit (line);
         }
         else
         {
@@ -515,8 +514,7 @@ public:
         if (const auto i = args.indexOf ("--latency"); i >= 0)
             reportLatencyMs = args[i + 1].getIntValue();
 
-        if (args.contains ("--fake-audio"))
-            PadTestCommands::UseFakeAudio();
+        InstallFakeAudioIfAsked (args);
 
         auto poster = [] (std::function<void()> work) {
             if (reportLatencyMs > 0)
@@ -526,7 +524,6 @@ public:
         };
 
         manager = std::make_shared<ScriptedHidManager> (poster);
-        InstallFakeAudioIfAsked (args);
         control = std::make_unique<TestControl> (manager, config);
         PluginHostApp::initialise (commandLine);
         control->windowMade();

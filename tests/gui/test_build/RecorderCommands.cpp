@@ -1,6 +1,6 @@
 #include "RecorderCommands.h"
 
-#include "FakeAudioDevice.h"
+#include "FakeAudioOption.h"
 #include "pages/LeftPanel.h"
 #include "recorder/RecordPanel.h"
 #include "shell/AppAlert.h"
@@ -8,8 +8,6 @@
 
 namespace
 {
-bool usingFakeAudio = false;
-
 recPanel* recorderPage (left_panel* panel)
 {
     auto* page = panel != nullptr ? dynamic_cast<record_panel*> (panel->page_component (1)) : nullptr;
@@ -28,20 +26,6 @@ void AnnounceAlerts (recPanel& rec, const std::function<void (const juce::String
 
 juce::String Flag (bool b) { return b ? "1" : "0"; }
 } // namespace
-
-void InstallFakeAudioIfAsked (const juce::StringArray& args)
-{
-    const auto i = args.indexOf ("--fake-audio-inputs");
-
-    if (i < 0)
-        return;
-
-    auto options = std::make_shared<fake_audio::FakeAudioOptions>();
-    options->numInputs = args[i + 1].getIntValue();
-
-    usingFakeAudio = true;
-    SetAudioDeviceManagerFactoryForTesting ([options] { return std::make_unique<fake_audio::FakeAudioDeviceManager> (options); });
-}
 
 bool RunRecorderCommand (const juce::StringArray& words, left_panel* panel, const std::function<void (const juce::String&)>& emit)
 {
@@ -64,11 +48,7 @@ bool RunRecorderCommand (const juce::StringArray& words, left_panel* panel, cons
         return true;
     }
 
-    float peak = -1.0f; // reported only for the device --fake-audio-inputs put in place
-
-    if (auto* manager = dynamic_cast<fake_audio::FakeAudioDeviceManager*> (GetAudioDeviceManager()); usingFakeAudio && manager)
-        if (auto* device = manager->fakeDevice())
-            peak = device->takeOutputPeak();
+    const auto peak = TakeFakeOutputPeak();
 
     auto& transport = rec->get_transport();
     emit ("REC state=" + juce::String (rec->get_recording_state()) + " writing=" + Flag (rec->get_recorder().isWriting())

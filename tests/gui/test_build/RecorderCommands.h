@@ -6,18 +6,13 @@
 
 class left_panel;
 
-// The recording page's part of the test build: the fake audio device and the commands
+// The recording page's part of the test build: the commands
 //   REC            prints "REC state=<0|1> writing=<0|1> paused=<0|1> buttons=<record,pause,play,save
 //                  enabled> pictures=<record folder>,<pause folder> views=<live,take visible>
 //                  playing=<0|1> position=<s> length=<take view's end, s> peak=<output peak
-//                  since the last REC, -1 without the device below> wav=<path> flac=<path>"
+//                  since the last REC, -1 without --fake-audio (FakeAudioOption.h)> wav=<path> flac=<path>"
 //   SAVEAS <path>  the next save dialog answers this path (an empty answer cancels)
 // Every alert of the page is also printed as "ALERT <title>|<message>" before it shows.
-
-/** Option --fake-audio-inputs <n>: the recorder's sound-card-free device "Fake QD4 Audio"
-    (48 kHz, 512-frame blocks at real-time pace, a sine on each of its n inputs, its output
-    peak measured) in place of any other. Call before the shared audio device is created. */
-void InstallFakeAudioIfAsked (const juce::StringArray& args);
 
 /** Runs a recorder command; false when the words are no recorder command. */
 bool RunRecorderCommand (const juce::StringArray& words, left_panel* panel, const std::function<void (const juce::String&)>& emit);
