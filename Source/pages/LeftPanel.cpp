@@ -32,27 +32,7 @@ left_panel::left_panel() : openSoundSettings ([] { platform::OpenSoundSettings()
 {
     setSize (1390, 574);
 
-    for (int i = 0; i < 3; ++i)
-        connectingPictures[(size_t) i] = LoadPicture (i == 0   ? "PANEL/connecting.png"
-                                                      : i == 1 ? "PANEL/connecting1.png"
-                                                               : "PANEL/connecting2.png");
-    noConnect = LoadPicture ("PANEL/noconnect.png");
-    connectedPicture = LoadPicture ("PANEL/connect.png");
-    rl7Connected = LoadPicture ("PANEL/rl7connect.png");
-    devicePresent = LoadPicture ("PANEL/qd4.png");
-    deviceAbsent = LoadPicture ("PANEL/qd4off.png");
-    headClose = LoadPicture ("wirestate/head_close.png");
-    headWork = LoadPicture ("wirestate/head_work.png");
-    headPairing = LoadPicture ("wirestate/head_pair.png");
-    mainConnected = LoadPicture ("wirestate/main_connected.png");
-    mainUnconnect = LoadPicture ("wirestate/main_unconnect.png");
-    mainPairing = LoadPicture ("wirestate/main_pair.png");
-
-    for (int i = 0; i < 6; ++i)
-    {
-        const auto battery = "battery/" + juce::String (i + 1) + ".png";
-        batteryLooks[(size_t) i].set_images (battery, battery, battery, battery);
-    }
+    batteryLook.set_images ("battery/1.png", "battery/1.png", "battery/1.png", "battery/1.png");
     fillLook (offLook, "off/");
     fillLook (onLook, "on/");
     fillLook (togLook, "tog/");
@@ -72,9 +52,10 @@ left_panel::left_panel() : openSoundSettings ([] { platform::OpenSoundSettings()
 
     for (int i = 0; i < 4; ++i)
     {
-        auto slider = std::make_unique<juce::Slider> ("new slider");
+        // Made in its final style: each change of style builds the slider's parts anew.
+        auto slider = std::make_unique<juce::Slider> (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
+        slider->setName ("new slider");
         slider->setRange (0.0, 8.0, 1.0);
-        slider->setSliderStyle (juce::Slider::LinearVertical);
         slider->setTextBoxStyle (juce::Slider::NoTextBox, true, 80, 20);
         slider->setValue (0.0, juce::dontSendNotification);
         slider->setLookAndFeel (&sliderLook);
@@ -122,7 +103,7 @@ left_panel::left_panel() : openSoundSettings ([] { platform::OpenSoundSettings()
     statusPic->addMouseListener (this, false);
     add_picture (devicePic, deviceAbsent, { 36, 35, 118, 165 });
 
-    add_toggle (batteryButton, batteryLooks[0], { 146, 225, 28, 14 }, false);
+    add_toggle (batteryButton, batteryLook, { 146, 225, 28, 14 }, false);
     batteryButton->setEnabled (false);
     batteryButton->setVisible (false);
 
@@ -194,16 +175,17 @@ juce::ToggleButton& left_panel::add_toggle (Toggle& slot, juce::LookAndFeel& loo
     return *slot;
 }
 
-void left_panel::add_picture (std::unique_ptr<juce::ImageButton>& slot, const juce::Image& image, juce::Rectangle<int> bounds)
+void left_panel::add_picture (std::unique_ptr<juce::ImageButton>& slot, Picture& picture, juce::Rectangle<int> bounds)
 {
     slot = std::make_unique<juce::ImageButton> (juce::String());
-    show_picture (*slot, image);
+    show_picture (*slot, picture);
     slot->setBounds (bounds);
     addAndMakeVisible (*slot);
 }
 
-void left_panel::show_picture (juce::ImageButton& button, const juce::Image& image)
+void left_panel::show_picture (juce::ImageButton& button, Picture& picture)
 {
+    const auto& image = picture.get();
     const auto clear = juce::Colours::transparentBlack;
     button.setImages (false, false, false, image, 1.0f, clear, image, 1.0f, clear, image, 1.0f, clear, 0.0f);
 }

@@ -132,7 +132,8 @@ void left_panel::handleMessage (const juce::Message& message)
         const int level = m->getParam().getIntValue();
         if (m->getParam().length() == 1 && level >= 1 && level <= 6)
         {
-            batteryButton->setLookAndFeel (&batteryLooks[(size_t) level - 1]);
+            const auto picture = "battery/" + juce::String (level) + ".png";
+            batteryLook.set_images (picture, picture, picture, picture);
             batteryButton->repaint();
         }
 

@@ -1,17 +1,15 @@
 #include "pages/ModeBtnLookfeel.h"
 
-#include "pages/LookImages.h"
-
 mode_btn_lookfeel::mode_btn_lookfeel() = default;
 mode_btn_lookfeel::~mode_btn_lookfeel() = default;
 
 void mode_btn_lookfeel::set_images (const juce::String& mouseOverImage, const juce::String& onImage, const juce::String& offImage,
                                     const juce::String& disabledImage)
 {
-    mouseOver = LoadPicture (mouseOverImage);
-    on = LoadPicture (onImage);
-    off = LoadPicture (offImage);
-    disabled = LoadPicture (disabledImage);
+    mouseOver = look_images::PictureOnFirstUse (mouseOverImage);
+    on = look_images::PictureOnFirstUse (onImage);
+    off = look_images::PictureOnFirstUse (offImage);
+    disabled = look_images::PictureOnFirstUse (disabledImage);
 }
 
 void mode_btn_lookfeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
@@ -34,6 +32,6 @@ void mode_btn_lookfeel::drawTickBox (juce::Graphics& g, juce::Component&, float,
                                      bool shouldDrawButtonAsHighlighted, bool)
 {
     // An on button keeps its on picture under the mouse; the rectangle is not used.
-    const juce::Image& picture = ! isEnabled ? disabled : ticked ? on : shouldDrawButtonAsHighlighted ? mouseOver : off;
-    look_images::DrawAt (g, picture, 0, 0);
+    auto& picture = ! isEnabled ? disabled : ticked ? on : shouldDrawButtonAsHighlighted ? mouseOver : off;
+    look_images::DrawAt (g, picture.get(), 0, 0);
 }

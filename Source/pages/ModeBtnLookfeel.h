@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/LookImages.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Draws on/off buttons from four pictures: disabled first, then on, then mouse over,
@@ -20,7 +22,8 @@ public:
                       bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:
-    juce::Image mouseOver, on, off, disabled;
+    // Looked up when first drawn: most states are never shown.
+    look_images::PictureOnFirstUse mouseOver, on, off, disabled;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (mode_btn_lookfeel)
 };
