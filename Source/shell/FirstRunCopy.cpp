@@ -70,9 +70,10 @@ void copyFolder (const juce::File& source, const juce::File& target, const char*
 
 // Earlier versions copied straight into the target, so a kill during the copy left an
 // empty file that no later start replaced. No settings file is ever empty on purpose.
+// Asked at every start: a file with content costs one question to the file system.
 void restoreIfLeftEmpty (const juce::File& source, const juce::File& target)
 {
-    if (target.existsAsFile() && target.getSize() == 0 && source.getSize() > 0)
+    if (target.getSize() == 0 && target.existsAsFile() && source.getSize() > 0)
     {
         juce::Logger::writeToLog (target.getFileName() + " was left empty by an interrupted copy; restoring it from the template");
         if (! copyFileSafely (source, target))
@@ -106,10 +107,14 @@ void CopyTemplatesOnFirstRun()
             { "hotkey_en.xml", "copy file3" },
         };
 
+        juce::Array<juce::File> targets;
+        for (const auto& file : files)
+            targets.add (settings.getChildFile (file.name));
+        platform::RemoveStaleTemporaryFiles (targets);
+
         for (const auto& file : files)
         {
             const auto target = settings.getChildFile (file.name);
-            platform::RemoveStaleTemporaryFiles (target);
 
             if (! target.exists())
                 copyFile (settingTemplates.getChildFile (file.name), target, file.line);
