@@ -97,7 +97,13 @@ public:
 private:
     using Toggle = std::unique_ptr<juce::ToggleButton>;
 
-    juce::ToggleButton& add_toggle (Toggle& slot, juce::LookAndFeel& look, juce::Rectangle<int> bounds, bool listen = true);
+    void add_toggle (Toggle& slot, juce::LookAndFeel& look, juce::Rectangle<int> bounds);
+    /** An on/off button drawn by buttonLook from the four pictures of a folder. */
+    void add_mode_btn (Toggle& slot, const juce::String& folder, juce::Rectangle<int> bounds);
+    void place_toggle (juce::ToggleButton& button, juce::LookAndFeel& look, juce::Rectangle<int> bounds, bool listen);
+    void show_battery_level (int level);
+    /** select_page without storing the page. */
+    void show_page (std::uint8_t page);
     using Picture = look_images::PictureOnFirstUse;
     void add_picture (std::unique_ptr<juce::ImageButton>& slot, Picture& picture, juce::Rectangle<int> bounds);
     static void show_picture (juce::ImageButton& button, Picture& picture);
@@ -113,14 +119,10 @@ private:
 
     // The looks come first: members are destroyed in reverse order, so every look
     // outlives the controls drawn with it.
-    std::array<mode_btn_lookfeel, 6> navLooks;
+    // One look draws every on/off button, each from its own pictures.
+    mode_btn_lookfeel buttonLook;
     Linear_slider_look sliderLook;
-    mode_btn_lookfeel labaLook;
-    std::array<mode_btn_lookfeel, 3> duckLooks;
-    std::array<mode_btn_lookfeel, 4> denoiseLooks;
     hard_set_look pairLook;
-    mode_btn_lookfeel offLook, onLook, togLook; // shared by several controls
-    mode_btn_lookfeel batteryLook;              // given the level's picture
 
     // Navigation
     std::array<Toggle, 6> navButtons;
@@ -160,7 +162,7 @@ private:
         mainPairing { "wirestate/main_pair.png" };
 
     // Battery
-    Toggle batteryButton;
+    std::unique_ptr<mode_btn> batteryButton;
 
     // Status
     std::unique_ptr<juce::ImageButton> statusPic;

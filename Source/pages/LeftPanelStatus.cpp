@@ -132,9 +132,7 @@ void left_panel::handleMessage (const juce::Message& message)
         const int level = m->getParam().getIntValue();
         if (m->getParam().length() == 1 && level >= 1 && level <= 6)
         {
-            const auto picture = "battery/" + juce::String (level) + ".png";
-            batteryLook.set_images (picture, picture, picture, picture);
-            batteryButton->repaint();
+            show_battery_level (level);
         }
 
         show_transmitter_picture (block);

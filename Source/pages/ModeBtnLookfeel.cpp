@@ -1,15 +1,28 @@
 #include "pages/ModeBtnLookfeel.h"
 
+void mode_btn_pictures::set (const juce::String& mouseOverImage, const juce::String& onImage, const juce::String& offImage,
+                             const juce::String& disabledImage)
+{
+    mouseOver = look_images::PictureOnFirstUse (mouseOverImage);
+    on = look_images::PictureOnFirstUse (onImage);
+    off = look_images::PictureOnFirstUse (offImage);
+    disabled = look_images::PictureOnFirstUse (disabledImage);
+}
+
+const juce::Image& mode_btn_pictures::for_state (bool ticked, bool isEnabled, bool shouldDrawButtonAsHighlighted)
+{
+    // An on button keeps its on picture under the mouse.
+    auto& picture = ! isEnabled ? disabled : ticked ? on : shouldDrawButtonAsHighlighted ? mouseOver : off;
+    return picture.get();
+}
+
 mode_btn_lookfeel::mode_btn_lookfeel() = default;
 mode_btn_lookfeel::~mode_btn_lookfeel() = default;
 
 void mode_btn_lookfeel::set_images (const juce::String& mouseOverImage, const juce::String& onImage, const juce::String& offImage,
                                     const juce::String& disabledImage)
 {
-    mouseOver = look_images::PictureOnFirstUse (mouseOverImage);
-    on = look_images::PictureOnFirstUse (onImage);
-    off = look_images::PictureOnFirstUse (offImage);
-    disabled = look_images::PictureOnFirstUse (disabledImage);
+    pictures.set (mouseOverImage, onImage, offImage, disabledImage);
 }
 
 void mode_btn_lookfeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
@@ -28,10 +41,11 @@ void mode_btn_lookfeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
                  shouldDrawButtonAsDown);
 }
 
-void mode_btn_lookfeel::drawTickBox (juce::Graphics& g, juce::Component&, float, float, float, float, bool ticked, bool isEnabled,
+void mode_btn_lookfeel::drawTickBox (juce::Graphics& g, juce::Component& component, float, float, float, float, bool ticked, bool isEnabled,
                                      bool shouldDrawButtonAsHighlighted, bool)
 {
-    // An on button keeps its on picture under the mouse; the rectangle is not used.
-    auto& picture = ! isEnabled ? disabled : ticked ? on : shouldDrawButtonAsHighlighted ? mouseOver : off;
-    look_images::DrawAt (g, picture.get(), 0, 0);
+    // The rectangle is not used.
+    auto* own = dynamic_cast<mode_btn*> (&component);
+    auto& shown = own != nullptr ? own->pictures : pictures;
+    look_images::DrawAt (g, shown.for_state (ticked, isEnabled, shouldDrawButtonAsHighlighted), 0, 0);
 }
