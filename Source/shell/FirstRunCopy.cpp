@@ -70,10 +70,9 @@ void copyFolder (const juce::File& source, const juce::File& target, const char*
 
 // Earlier versions copied straight into the target, so a kill during the copy left an
 // empty file that no later start replaced. No settings file is ever empty on purpose.
-// Asked at every start: a file with content costs one question to the file system.
 void restoreIfLeftEmpty (const juce::File& source, const juce::File& target)
 {
-    if (target.getSize() == 0 && target.existsAsFile() && source.getSize() > 0)
+    if (target.existsAsFile() && target.getSize() == 0 && source.getSize() > 0)
     {
         juce::Logger::writeToLog (target.getFileName() + " was left empty by an interrupted copy; restoring it from the template");
         if (! copyFileSafely (source, target))
@@ -115,6 +114,10 @@ void CopyTemplatesOnFirstRun()
         for (const auto& file : files)
         {
             const auto target = settings.getChildFile (file.name);
+
+            // The usual case, a file with content, costs one question to the file system.
+            if (target.getSize() > 0)
+                continue;
 
             if (! target.exists())
                 copyFile (settingTemplates.getChildFile (file.name), target, file.line);
