@@ -47,7 +47,7 @@ hard_panel::hard_panel()
     for (int mode = 0; mode < 6; ++mode)
     {
         const auto folder = juce::String ("mode/") + modeFolders[mode] + "/";
-        auto button = std::make_unique<mode_btn>();
+        auto button = std::make_unique<PictureToggleButton>();
         button->pictures.set (folder + "3.png", folder + "4.png", folder + "2.png", folder + "1.png");
         button->setLookAndFeel (&modeLook);
         button->setBounds (modeButtonBounds[mode]);

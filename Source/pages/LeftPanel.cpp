@@ -30,7 +30,7 @@ left_panel::left_panel() : openSoundSettings ([] { platform::OpenSoundSettings()
     pairLook.set_images ("pair/3.png", "pair/4.png", "pair/2.png", "pair/1.png");
 
     for (int i = 0; i < 6; ++i)
-        add_mode_btn (navButtons[(size_t) i], navFolders[i], { 13, 269 + 48 * i, 164, 40 });
+        add_picture_toggle (navButtons[(size_t) i], navFolders[i], { 13, 269 + 48 * i, 164, 40 });
 
     for (int i = 0; i < 4; ++i)
     {
@@ -55,37 +55,37 @@ left_panel::left_panel() : openSoundSettings ([] { platform::OpenSoundSettings()
         addAndMakeVisible (*label);
         levelLabels[(size_t) i] = std::move (label);
 
-        add_mode_btn (muteButtons[(size_t) i], "laba/", { sliderX[i] - 4, 304, 18, 16 });
+        add_picture_toggle (muteButtons[(size_t) i], "laba/", { sliderX[i] - 4, 304, 18, 16 });
     }
 
-    add_mode_btn (switchButtons[switch_a_on], "on/", { 291, 20, 44, 28 });
-    add_mode_btn (switchButtons[switch_a_off], "off/", { 341, 20, 44, 28 });
-    add_mode_btn (switchButtons[switch_b_on], "on/", { 536, 20, 44, 28 });
-    add_mode_btn (switchButtons[switch_b_off], "off/", { 586, 20, 44, 28 });
-    add_mode_btn (switchButtons[switch_c_on], "on/", { 793, 20, 44, 28 });
-    add_mode_btn (switchButtons[switch_c_off], "off/", { 843, 20, 44, 28 });
-    add_mode_btn (headOn, "on/", { 700, 81, 44, 28 });
-    add_mode_btn (headOff, "off/", { 750, 81, 44, 28 });
+    add_picture_toggle (switchButtons[switch_a_on], "on/", { 291, 20, 44, 28 });
+    add_picture_toggle (switchButtons[switch_a_off], "off/", { 341, 20, 44, 28 });
+    add_picture_toggle (switchButtons[switch_b_on], "on/", { 536, 20, 44, 28 });
+    add_picture_toggle (switchButtons[switch_b_off], "off/", { 586, 20, 44, 28 });
+    add_picture_toggle (switchButtons[switch_c_on], "on/", { 793, 20, 44, 28 });
+    add_picture_toggle (switchButtons[switch_c_off], "off/", { 843, 20, 44, 28 });
+    add_picture_toggle (headOn, "on/", { 700, 81, 44, 28 });
+    add_picture_toggle (headOff, "off/", { 750, 81, 44, 28 });
     add_toggle (headPair, pairLook, { 803, 81, 90, 28 });
     add_toggle (mainPair, pairLook, { 293, 81, 90, 28 });
     add_picture (mainStatePic, mainUnconnect, { 393, 87, 100, 15 });
     add_picture (headStatePic, headWork, { 903, 87, 100, 15 });
 
-    add_mode_btn (duckSwitch, "tog/", { 937, 142, 33, 18 });
+    add_picture_toggle (duckSwitch, "tog/", { 937, 142, 33, 18 });
     for (int i = 0; i < 3; ++i)
-        add_mode_btn (duckLevelButtons[(size_t) i], "dondge/" + juce::String (i + 1) + "/", { 715 + 86 * i, 176, 86, 28 });
+        add_picture_toggle (duckLevelButtons[(size_t) i], "dondge/" + juce::String (i + 1) + "/", { 715 + 86 * i, 176, 86, 28 });
 
-    add_mode_btn (denoiseSwitch, "tog/", { 937, 220, 33, 18 });
-    add_mode_btn (denoiseButtons[0], "denoise/1/", { 715, 246, 129, 28 });
-    add_mode_btn (denoiseButtons[1], "denoise/2/", { 844, 246, 129, 28 });
-    add_mode_btn (denoiseButtons[2], "denoise/AI1/", { 715, 289, 129, 28 });
-    add_mode_btn (denoiseButtons[3], "denoise/AI2/", { 844, 289, 129, 28 });
+    add_picture_toggle (denoiseSwitch, "tog/", { 937, 220, 33, 18 });
+    add_picture_toggle (denoiseButtons[0], "denoise/1/", { 715, 246, 129, 28 });
+    add_picture_toggle (denoiseButtons[1], "denoise/2/", { 844, 246, 129, 28 });
+    add_picture_toggle (denoiseButtons[2], "denoise/AI1/", { 715, 289, 129, 28 });
+    add_picture_toggle (denoiseButtons[3], "denoise/AI2/", { 844, 289, 129, 28 });
 
     add_picture (statusPic, noConnect, { 20, 226, 120, 12 });
     statusPic->addMouseListener (this, false);
     add_picture (devicePic, deviceAbsent, { 36, 35, 118, 165 });
 
-    batteryButton = std::make_unique<mode_btn>();
+    batteryButton = std::make_unique<PictureToggleButton>();
     show_battery_level (1);
     place_toggle (*batteryButton, buttonLook, { 146, 225, 28, 14 }, false);
     batteryButton->setEnabled (false);
@@ -159,9 +159,9 @@ void left_panel::add_toggle (Toggle& slot, juce::LookAndFeel& look, juce::Rectan
     place_toggle (*slot, look, bounds, true);
 }
 
-void left_panel::add_mode_btn (Toggle& slot, const juce::String& folder, juce::Rectangle<int> bounds)
+void left_panel::add_picture_toggle (Toggle& slot, const juce::String& folder, juce::Rectangle<int> bounds)
 {
-    auto button = std::make_unique<mode_btn>();
+    auto button = std::make_unique<PictureToggleButton>();
     button->pictures.set (folder + "3.png", folder + "4.png", folder + "2.png", folder + "1.png");
     place_toggle (*button, buttonLook, bounds, true);
     slot = std::move (button);

@@ -99,7 +99,7 @@ private:
 
     void add_toggle (Toggle& slot, juce::LookAndFeel& look, juce::Rectangle<int> bounds);
     /** An on/off button drawn by buttonLook from the four pictures of a folder. */
-    void add_mode_btn (Toggle& slot, const juce::String& folder, juce::Rectangle<int> bounds);
+    void add_picture_toggle (Toggle& slot, const juce::String& folder, juce::Rectangle<int> bounds);
     void place_toggle (juce::ToggleButton& button, juce::LookAndFeel& look, juce::Rectangle<int> bounds, bool listen);
     void show_battery_level (int level);
     /** select_page without storing the page. */
@@ -162,7 +162,7 @@ private:
         mainPairing { "wirestate/main_pair.png" };
 
     // Battery
-    std::unique_ptr<mode_btn> batteryButton;
+    std::unique_ptr<PictureToggleButton> batteryButton;
 
     // Status
     std::unique_ptr<juce::ImageButton> statusPic;

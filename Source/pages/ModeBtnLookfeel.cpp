@@ -1,7 +1,7 @@
 #include "pages/ModeBtnLookfeel.h"
 
-void mode_btn_pictures::set (const juce::String& mouseOverImage, const juce::String& onImage, const juce::String& offImage,
-                             const juce::String& disabledImage)
+void OnOffPictures::set (const juce::String& mouseOverImage, const juce::String& onImage, const juce::String& offImage,
+                         const juce::String& disabledImage)
 {
     mouseOver = look_images::PictureOnFirstUse (mouseOverImage);
     on = look_images::PictureOnFirstUse (onImage);
@@ -9,7 +9,7 @@ void mode_btn_pictures::set (const juce::String& mouseOverImage, const juce::Str
     disabled = look_images::PictureOnFirstUse (disabledImage);
 }
 
-const juce::Image& mode_btn_pictures::for_state (bool ticked, bool isEnabled, bool shouldDrawButtonAsHighlighted)
+const juce::Image& OnOffPictures::forState (bool ticked, bool isEnabled, bool shouldDrawButtonAsHighlighted)
 {
     // An on button keeps its on picture under the mouse.
     auto& picture = ! isEnabled ? disabled : ticked ? on : shouldDrawButtonAsHighlighted ? mouseOver : off;
@@ -45,7 +45,7 @@ void mode_btn_lookfeel::drawTickBox (juce::Graphics& g, juce::Component& compone
                                      bool shouldDrawButtonAsHighlighted, bool)
 {
     // The rectangle is not used.
-    auto* own = dynamic_cast<mode_btn*> (&component);
+    auto* own = dynamic_cast<PictureToggleButton*> (&component);
     auto& shown = own != nullptr ? own->pictures : pictures;
-    look_images::DrawAt (g, shown.for_state (ticked, isEnabled, shouldDrawButtonAsHighlighted), 0, 0);
+    look_images::DrawAt (g, shown.forState (ticked, isEnabled, shouldDrawButtonAsHighlighted), 0, 0);
 }

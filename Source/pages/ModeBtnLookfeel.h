@@ -6,7 +6,7 @@
 
 /** The four pictures of an on/off button, named up front and looked up when first drawn
     (most states are never shown). */
-class mode_btn_pictures
+class OnOffPictures
 {
 public:
     /** Relative names under the UI folder, e.g. "record/rec/3.png"; a missing file leaves
@@ -15,7 +15,7 @@ public:
               const juce::String& disabledImage);
 
     /** Disabled first, then on, then mouse over, else off. */
-    const juce::Image& for_state (bool ticked, bool isEnabled, bool shouldDrawButtonAsHighlighted);
+    const juce::Image& forState (bool ticked, bool isEnabled, bool shouldDrawButtonAsHighlighted);
 
 private:
     look_images::PictureOnFirstUse mouseOver, on, off, disabled;
@@ -24,14 +24,14 @@ private:
 /** A toggle button that carries its own pictures, so that one mode_btn_lookfeel draws a
     whole panel of buttons that each show different ones: a look costs far more to make
     than a button, and the main panel shows dozens of them in its first frame. */
-class mode_btn : public juce::ToggleButton
+class PictureToggleButton : public juce::ToggleButton
 {
 public:
-    mode_btn_pictures pictures;
+    OnOffPictures pictures;
 };
 
 /** Draws on/off buttons from four pictures: disabled first, then on, then mouse over,
-    else off. Pressing does not change the picture. A mode_btn shows its own pictures,
+    else off. Pressing does not change the picture. A PictureToggleButton shows its own pictures,
     any other button the look's. */
 class mode_btn_lookfeel : public juce::LookAndFeel_V3
 {
@@ -39,7 +39,7 @@ public:
     mode_btn_lookfeel();
     ~mode_btn_lookfeel() override;
 
-    /** The look's own pictures; see mode_btn_pictures::set. The caller repaints its
+    /** The look's own pictures; see OnOffPictures::set. The caller repaints its
         controls afterwards. */
     void set_images (const juce::String& mouseOverImage, const juce::String& onImage, const juce::String& offImage,
                      const juce::String& disabledImage);
@@ -49,7 +49,7 @@ public:
                       bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:
-    mode_btn_pictures pictures;
+    OnOffPictures pictures;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (mode_btn_lookfeel)
 };

@@ -120,11 +120,11 @@ TEST_P (ButtonLooks, OneModeLookDrawsEachButtonFromItsOwnPictures)
 {
     mode_btn_lookfeel look;
     look.set_images ("record/rec/3.png", "record/rec/4.png", "record/rec/2.png", "record/rec/1.png");
-    mode_btn pause, resume;
+    PictureToggleButton pause, resume;
     pause.pictures.set ("record/pause/3.png", "record/pause/4.png", "record/pause/2.png", "record/pause/1.png");
     resume.pictures.set ("record/Resume/3.png", "record/Resume/4.png", "record/Resume/2.png", "record/Resume/1.png");
     juce::ToggleButton plain;
-    mode_btn unnamed; // pictures of its own, none of them named
+    PictureToggleButton unnamed; // pictures of its own, none of them named
 
     for (auto* button : { static_cast<juce::ToggleButton*> (&pause),
                           static_cast<juce::ToggleButton*> (&resume),
