@@ -23,9 +23,11 @@ void* FindFunction (void* handle, const char* name, const char* version)
 extern "C" void* PanelLazyLibraryResolve (platform::LazyLibrary* library, std::size_t index)
 {
     // One lock for every library: the first calls can come from the message thread and an
-    // audio thread at once, and loading is rare enough that sharing it costs nothing.
-    static std::mutex loading;
-    const std::lock_guard<std::mutex> lock (loading);
+    // audio thread at once, and loading is rare enough that sharing it costs nothing. It
+    // may be taken again by the same thread should a library's start-up code call back
+    // into a stand-in.
+    static std::recursive_mutex loading;
+    const std::lock_guard<std::recursive_mutex> lock (loading);
 
     if (library->handle == nullptr)
     {
