@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/LookImages.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Draws the preset combo box on a picture: disabled, pressed or at rest. The box's own
@@ -20,7 +22,8 @@ public:
     juce::Font getComboBoxFont (juce::ComboBox&) override;
 
 private:
-    juce::Image normal, pressed, unused, disabled;
+    // Looked up when first drawn: most states are never shown.
+    look_images::PictureOnFirstUse normal, pressed, unused, disabled;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (combox_look_blue)
 };

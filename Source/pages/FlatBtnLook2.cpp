@@ -1,27 +1,22 @@
 #include "pages/FlatBtnLook2.h"
 
-#include "pages/LookImages.h"
-
 flat_btn_look2::flat_btn_look2() = default;
 flat_btn_look2::~flat_btn_look2() = default;
 
 void flat_btn_look2::set_images (const juce::String& mouseOverImage, const juce::String& pressedImage, const juce::String& normalImage,
                                  const juce::String& disabledImage)
 {
-    mouseOver = LoadPicture (mouseOverImage);
-    pressed = LoadPicture (pressedImage);
-    normal = LoadPicture (normalImage);
-    disabled = LoadPicture (disabledImage);
+    mouseOver = look_images::PictureOnFirstUse (mouseOverImage);
+    pressed = look_images::PictureOnFirstUse (pressedImage);
+    normal = look_images::PictureOnFirstUse (normalImage);
+    disabled = look_images::PictureOnFirstUse (disabledImage);
 }
 
 void flat_btn_look2::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool shouldDrawButtonAsHighlighted,
                                            bool shouldDrawButtonAsDown)
 {
-    const juce::Image& picture = ! button.isEnabled()            ? disabled
-                                 : shouldDrawButtonAsDown        ? pressed
-                                 : shouldDrawButtonAsHighlighted ? mouseOver
-                                                                 : normal;
-    look_images::DrawAt (g, picture, 0, 0);
+    auto& picture = ! button.isEnabled() ? disabled : shouldDrawButtonAsDown ? pressed : shouldDrawButtonAsHighlighted ? mouseOver : normal;
+    look_images::DrawAt (g, picture.get(), 0, 0);
 }
 
 float flat_btn_look2::TextHeight (int buttonHeight) { return juce::jmin (0.7f * static_cast<float> (buttonHeight), 17.0f); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/LookImages.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Draws text buttons (the pad's effect tiles) on a picture, with the button's text on top. */
@@ -25,7 +27,8 @@ public:
     static juce::Rectangle<int> TextArea (int width, int height, bool connectedLeft, bool connectedRight);
 
 private:
-    juce::Image mouseOver, pressed, normal, disabled;
+    // Looked up when first drawn: most states are never shown.
+    look_images::PictureOnFirstUse mouseOver, pressed, normal, disabled;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (flat_btn_look2)
 };

@@ -47,10 +47,9 @@ hard_panel::hard_panel()
     for (int mode = 0; mode < 6; ++mode)
     {
         const auto folder = juce::String ("mode/") + modeFolders[mode] + "/";
-        modeLooks[(size_t) mode].set_images (folder + "3.png", folder + "4.png", folder + "2.png", folder + "1.png");
-
-        auto button = std::make_unique<juce::ToggleButton>();
-        button->setLookAndFeel (&modeLooks[(size_t) mode]);
+        auto button = std::make_unique<PictureToggleButton>();
+        button->pictures.set (folder + "3.png", folder + "4.png", folder + "2.png", folder + "1.png");
+        button->setLookAndFeel (&modeLook);
         button->setBounds (modeButtonBounds[mode]);
         button->addListener (this);
         addAndMakeVisible (*button);

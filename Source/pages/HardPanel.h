@@ -71,8 +71,8 @@ private:
 
     int connectionState = noDevice;
     UIPara uiPara = initial_ui_para();
+    mode_btn_lookfeel modeLook; // draws each mode button from its own pictures
     std::array<std::unique_ptr<juce::ToggleButton>, 6> modeButtons;
-    std::array<mode_btn_lookfeel, 6> modeLooks;
     DeviceInfo deviceInfo {};
     DeviceInfo peerInfo {};
 

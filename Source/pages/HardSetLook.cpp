@@ -1,17 +1,15 @@
 #include "pages/HardSetLook.h"
 
-#include "pages/LookImages.h"
-
 hard_set_look::hard_set_look() = default;
 hard_set_look::~hard_set_look() = default;
 
 void hard_set_look::set_images (const juce::String& normalImage, const juce::String& mouseOverImage, const juce::String& pressedImage,
                                 const juce::String& disabledImage)
 {
-    normal = LoadPicture (normalImage);
-    mouseOver = LoadPicture (mouseOverImage);
-    pressed = LoadPicture (pressedImage);
-    disabled = LoadPicture (disabledImage);
+    normal = look_images::PictureOnFirstUse (normalImage);
+    mouseOver = look_images::PictureOnFirstUse (mouseOverImage);
+    pressed = look_images::PictureOnFirstUse (pressedImage);
+    disabled = look_images::PictureOnFirstUse (disabledImage);
 }
 
 void hard_set_look::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
@@ -34,9 +32,6 @@ void hard_set_look::drawToggleButton (juce::Graphics& g, juce::ToggleButton& but
 void hard_set_look::drawTickBox (juce::Graphics& g, juce::Component&, float, float, float, float, bool, bool isEnabled,
                                  bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
-    const juce::Image& picture = ! isEnabled                     ? disabled
-                                 : shouldDrawButtonAsDown        ? pressed
-                                 : shouldDrawButtonAsHighlighted ? mouseOver
-                                                                 : normal;
-    look_images::DrawAt (g, picture, 0, 0);
+    auto& picture = ! isEnabled ? disabled : shouldDrawButtonAsDown ? pressed : shouldDrawButtonAsHighlighted ? mouseOver : normal;
+    look_images::DrawAt (g, picture.get(), 0, 0);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/LookImages.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Draws momentary buttons from four pictures: disabled first, then pressed, then mouse
@@ -19,7 +21,8 @@ public:
                       bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:
-    juce::Image normal, mouseOver, pressed, disabled;
+    // Looked up when first drawn: most states are never shown.
+    look_images::PictureOnFirstUse normal, mouseOver, pressed, disabled;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (hard_set_look)
 };

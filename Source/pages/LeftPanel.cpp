@@ -17,11 +17,6 @@
 namespace
 {
 
-void fillLook (mode_btn_lookfeel& look, const juce::String& folder)
-{
-    look.set_images (folder + "3.png", folder + "4.png", folder + "2.png", folder + "1.png");
-}
-
 const char* const navFolders[6] = { "Navigation/fast/", "Navigation/rec/", "Navigation/rgb/",
                                     "Navigation/eq/",   "Navigation/zdy/", "Navigation/about/" };
 const int sliderX[4] = { 251, 376, 502, 627 };
@@ -32,49 +27,17 @@ left_panel::left_panel() : openSoundSettings ([] { platform::OpenSoundSettings()
 {
     setSize (1390, 574);
 
-    for (int i = 0; i < 3; ++i)
-        connectingPictures[(size_t) i] = LoadPicture (i == 0   ? "PANEL/connecting.png"
-                                                      : i == 1 ? "PANEL/connecting1.png"
-                                                               : "PANEL/connecting2.png");
-    noConnect = LoadPicture ("PANEL/noconnect.png");
-    connectedPicture = LoadPicture ("PANEL/connect.png");
-    rl7Connected = LoadPicture ("PANEL/rl7connect.png");
-    devicePresent = LoadPicture ("PANEL/qd4.png");
-    deviceAbsent = LoadPicture ("PANEL/qd4off.png");
-    headClose = LoadPicture ("wirestate/head_close.png");
-    headWork = LoadPicture ("wirestate/head_work.png");
-    headPairing = LoadPicture ("wirestate/head_pair.png");
-    mainConnected = LoadPicture ("wirestate/main_connected.png");
-    mainUnconnect = LoadPicture ("wirestate/main_unconnect.png");
-    mainPairing = LoadPicture ("wirestate/main_pair.png");
-
-    for (int i = 0; i < 6; ++i)
-    {
-        const auto battery = "battery/" + juce::String (i + 1) + ".png";
-        batteryLooks[(size_t) i].set_images (battery, battery, battery, battery);
-    }
-    fillLook (offLook, "off/");
-    fillLook (onLook, "on/");
-    fillLook (togLook, "tog/");
     pairLook.set_images ("pair/3.png", "pair/4.png", "pair/2.png", "pair/1.png");
-    for (int i = 0; i < 3; ++i)
-        fillLook (duckLooks[(size_t) i], "dondge/" + juce::String (i + 1) + "/");
-    const char* const denoiseFolders[4] = { "denoise/1/", "denoise/2/", "denoise/AI1/", "denoise/AI2/" };
-    for (int i = 0; i < 4; ++i)
-        fillLook (denoiseLooks[(size_t) i], denoiseFolders[i]);
-    fillLook (labaLook, "laba/");
 
     for (int i = 0; i < 6; ++i)
-    {
-        fillLook (navLooks[(size_t) i], navFolders[i]);
-        add_toggle (navButtons[(size_t) i], navLooks[(size_t) i], { 13, 269 + 48 * i, 164, 40 });
-    }
+        add_picture_toggle (navButtons[(size_t) i], navFolders[i], { 13, 269 + 48 * i, 164, 40 });
 
     for (int i = 0; i < 4; ++i)
     {
-        auto slider = std::make_unique<juce::Slider> ("new slider");
+        // Made in its final style: each change of style builds the slider's parts anew.
+        auto slider = std::make_unique<juce::Slider> (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
+        slider->setName ("new slider");
         slider->setRange (0.0, 8.0, 1.0);
-        slider->setSliderStyle (juce::Slider::LinearVertical);
         slider->setTextBoxStyle (juce::Slider::NoTextBox, true, 80, 20);
         slider->setValue (0.0, juce::dontSendNotification);
         slider->setLookAndFeel (&sliderLook);
@@ -92,37 +55,39 @@ left_panel::left_panel() : openSoundSettings ([] { platform::OpenSoundSettings()
         addAndMakeVisible (*label);
         levelLabels[(size_t) i] = std::move (label);
 
-        add_toggle (muteButtons[(size_t) i], labaLook, { sliderX[i] - 4, 304, 18, 16 });
+        add_picture_toggle (muteButtons[(size_t) i], "laba/", { sliderX[i] - 4, 304, 18, 16 });
     }
 
-    add_toggle (switchButtons[switch_a_on], onLook, { 291, 20, 44, 28 });
-    add_toggle (switchButtons[switch_a_off], offLook, { 341, 20, 44, 28 });
-    add_toggle (switchButtons[switch_b_on], onLook, { 536, 20, 44, 28 });
-    add_toggle (switchButtons[switch_b_off], offLook, { 586, 20, 44, 28 });
-    add_toggle (switchButtons[switch_c_on], onLook, { 793, 20, 44, 28 });
-    add_toggle (switchButtons[switch_c_off], offLook, { 843, 20, 44, 28 });
-    add_toggle (headOn, onLook, { 700, 81, 44, 28 });
-    add_toggle (headOff, offLook, { 750, 81, 44, 28 });
+    add_picture_toggle (switchButtons[switch_a_on], "on/", { 291, 20, 44, 28 });
+    add_picture_toggle (switchButtons[switch_a_off], "off/", { 341, 20, 44, 28 });
+    add_picture_toggle (switchButtons[switch_b_on], "on/", { 536, 20, 44, 28 });
+    add_picture_toggle (switchButtons[switch_b_off], "off/", { 586, 20, 44, 28 });
+    add_picture_toggle (switchButtons[switch_c_on], "on/", { 793, 20, 44, 28 });
+    add_picture_toggle (switchButtons[switch_c_off], "off/", { 843, 20, 44, 28 });
+    add_picture_toggle (headOn, "on/", { 700, 81, 44, 28 });
+    add_picture_toggle (headOff, "off/", { 750, 81, 44, 28 });
     add_toggle (headPair, pairLook, { 803, 81, 90, 28 });
     add_toggle (mainPair, pairLook, { 293, 81, 90, 28 });
     add_picture (mainStatePic, mainUnconnect, { 393, 87, 100, 15 });
     add_picture (headStatePic, headWork, { 903, 87, 100, 15 });
 
-    add_toggle (duckSwitch, togLook, { 937, 142, 33, 18 });
+    add_picture_toggle (duckSwitch, "tog/", { 937, 142, 33, 18 });
     for (int i = 0; i < 3; ++i)
-        add_toggle (duckLevelButtons[(size_t) i], duckLooks[(size_t) i], { 715 + 86 * i, 176, 86, 28 });
+        add_picture_toggle (duckLevelButtons[(size_t) i], "dondge/" + juce::String (i + 1) + "/", { 715 + 86 * i, 176, 86, 28 });
 
-    add_toggle (denoiseSwitch, togLook, { 937, 220, 33, 18 });
-    add_toggle (denoiseButtons[0], denoiseLooks[0], { 715, 246, 129, 28 });
-    add_toggle (denoiseButtons[1], denoiseLooks[1], { 844, 246, 129, 28 });
-    add_toggle (denoiseButtons[2], denoiseLooks[2], { 715, 289, 129, 28 });
-    add_toggle (denoiseButtons[3], denoiseLooks[3], { 844, 289, 129, 28 });
+    add_picture_toggle (denoiseSwitch, "tog/", { 937, 220, 33, 18 });
+    add_picture_toggle (denoiseButtons[0], "denoise/1/", { 715, 246, 129, 28 });
+    add_picture_toggle (denoiseButtons[1], "denoise/2/", { 844, 246, 129, 28 });
+    add_picture_toggle (denoiseButtons[2], "denoise/AI1/", { 715, 289, 129, 28 });
+    add_picture_toggle (denoiseButtons[3], "denoise/AI2/", { 844, 289, 129, 28 });
 
     add_picture (statusPic, noConnect, { 20, 226, 120, 12 });
     statusPic->addMouseListener (this, false);
     add_picture (devicePic, deviceAbsent, { 36, 35, 118, 165 });
 
-    add_toggle (batteryButton, batteryLooks[0], { 146, 225, 28, 14 }, false);
+    batteryButton = std::make_unique<PictureToggleButton>();
+    show_battery_level (1);
+    place_toggle (*batteryButton, buttonLook, { 146, 225, 28, 14 }, false);
     batteryButton->setEnabled (false);
     batteryButton->setVisible (false);
 
@@ -132,7 +97,12 @@ left_panel::left_panel() : openSoundSettings ([] { platform::OpenSoundSettings()
     addChildComponent (*hardPanel);
 
     set_controls_enabled (false);
-    select_page (static_cast<std::uint8_t> (panel_rules::StartPageFor (ReadSetIniInt ("sset", "mode", 128))));
+    // The start page is written back only when the file does not hold it already.
+    const int storedPage = ReadSetIniInt ("sset", "mode", -1);
+    const auto startPage = static_cast<std::uint8_t> (panel_rules::StartPageFor (storedPage));
+    if (storedPage != startPage)
+        WriteSetIniInt ("sset", "mode", startPage);
+    show_page (startPage);
 
     // The other pages and the pad column are not on the first frame (unless a page of
     // theirs is the start page, which builds them above), so they are built once it is
@@ -183,27 +153,47 @@ left_panel::~left_panel()
     statusPic->removeMouseListener (this);
 }
 
-juce::ToggleButton& left_panel::add_toggle (Toggle& slot, juce::LookAndFeel& look, juce::Rectangle<int> bounds, bool listen)
+void left_panel::add_toggle (Toggle& slot, juce::LookAndFeel& look, juce::Rectangle<int> bounds)
 {
     slot = std::make_unique<juce::ToggleButton>();
-    slot->setLookAndFeel (&look);
-    slot->setBounds (bounds);
-    if (listen)
-        slot->addListener (this);
-    addAndMakeVisible (*slot);
-    return *slot;
+    place_toggle (*slot, look, bounds, true);
 }
 
-void left_panel::add_picture (std::unique_ptr<juce::ImageButton>& slot, const juce::Image& image, juce::Rectangle<int> bounds)
+void left_panel::add_picture_toggle (Toggle& slot, const juce::String& folder, juce::Rectangle<int> bounds)
+{
+    auto button = std::make_unique<PictureToggleButton>();
+    button->pictures.set (folder + "3.png", folder + "4.png", folder + "2.png", folder + "1.png");
+    place_toggle (*button, buttonLook, bounds, true);
+    slot = std::move (button);
+}
+
+void left_panel::place_toggle (juce::ToggleButton& button, juce::LookAndFeel& look, juce::Rectangle<int> bounds, bool listen)
+{
+    button.setLookAndFeel (&look);
+    button.setBounds (bounds);
+    if (listen)
+        button.addListener (this);
+    addAndMakeVisible (button);
+}
+
+void left_panel::show_battery_level (int level)
+{
+    const auto picture = "battery/" + juce::String (level) + ".png";
+    batteryButton->pictures.set (picture, picture, picture, picture);
+    batteryButton->repaint();
+}
+
+void left_panel::add_picture (std::unique_ptr<juce::ImageButton>& slot, Picture& picture, juce::Rectangle<int> bounds)
 {
     slot = std::make_unique<juce::ImageButton> (juce::String());
-    show_picture (*slot, image);
+    show_picture (*slot, picture);
     slot->setBounds (bounds);
     addAndMakeVisible (*slot);
 }
 
-void left_panel::show_picture (juce::ImageButton& button, const juce::Image& image)
+void left_panel::show_picture (juce::ImageButton& button, Picture& picture)
 {
+    const auto& image = picture.get();
     const auto clear = juce::Colours::transparentBlack;
     button.setImages (false, false, false, image, 1.0f, clear, image, 1.0f, clear, image, 1.0f, clear, 0.0f);
 }
@@ -268,8 +258,13 @@ olvanq_about_set* left_panel::about_page()
 
 void left_panel::select_page (std::uint8_t page)
 {
-    currentPage = page;
     WriteSetIniInt ("sset", "mode", page);
+    show_page (page);
+}
+
+void left_panel::show_page (std::uint8_t page)
+{
+    currentPage = page;
 
     for (auto* p : built_pages())
         p->setVisible (false);

@@ -97,9 +97,16 @@ public:
 private:
     using Toggle = std::unique_ptr<juce::ToggleButton>;
 
-    juce::ToggleButton& add_toggle (Toggle& slot, juce::LookAndFeel& look, juce::Rectangle<int> bounds, bool listen = true);
-    void add_picture (std::unique_ptr<juce::ImageButton>& slot, const juce::Image& picture, juce::Rectangle<int> bounds);
-    static void show_picture (juce::ImageButton& button, const juce::Image& picture);
+    void add_toggle (Toggle& slot, juce::LookAndFeel& look, juce::Rectangle<int> bounds);
+    /** An on/off button drawn by buttonLook from the four pictures of a folder. */
+    void add_picture_toggle (Toggle& slot, const juce::String& folder, juce::Rectangle<int> bounds);
+    void place_toggle (juce::ToggleButton& button, juce::LookAndFeel& look, juce::Rectangle<int> bounds, bool listen);
+    void show_battery_level (int level);
+    /** select_page without storing the page. */
+    void show_page (std::uint8_t page);
+    using Picture = look_images::PictureOnFirstUse;
+    void add_picture (std::unique_ptr<juce::ImageButton>& slot, Picture& picture, juce::Rectangle<int> bounds);
+    static void show_picture (juce::ImageButton& button, Picture& picture);
     void set_level_controls (int index, int level);
     panel_rules::LevelControl level_control (int index, std::uint8_t level) const;
     void show_level_control (int index, const panel_rules::LevelControl& control);
@@ -112,14 +119,10 @@ private:
 
     // The looks come first: members are destroyed in reverse order, so every look
     // outlives the controls drawn with it.
-    std::array<mode_btn_lookfeel, 6> navLooks;
+    // One look draws every on/off button, each from its own pictures.
+    mode_btn_lookfeel buttonLook;
     Linear_slider_look sliderLook;
-    mode_btn_lookfeel labaLook;
-    std::array<mode_btn_lookfeel, 3> duckLooks;
-    std::array<mode_btn_lookfeel, 4> denoiseLooks;
     hard_set_look pairLook;
-    mode_btn_lookfeel offLook, onLook, togLook; // shared by several controls
-    std::array<mode_btn_lookfeel, 6> batteryLooks;
 
     // Navigation
     std::array<Toggle, 6> navButtons;
@@ -154,17 +157,21 @@ private:
     // Wireless
     Toggle headOn, headOff, headPair, mainPair;
     std::unique_ptr<juce::ImageButton> mainStatePic, headStatePic;
-    juce::Image headClose, headWork, headPairing, mainConnected, mainUnconnect, mainPairing;
+    Picture headClose { "wirestate/head_close.png" }, headWork { "wirestate/head_work.png" }, headPairing { "wirestate/head_pair.png" },
+        mainConnected { "wirestate/main_connected.png" }, mainUnconnect { "wirestate/main_unconnect.png" },
+        mainPairing { "wirestate/main_pair.png" };
 
     // Battery
-    Toggle batteryButton;
+    std::unique_ptr<PictureToggleButton> batteryButton;
 
     // Status
     std::unique_ptr<juce::ImageButton> statusPic;
-    std::array<juce::Image, 3> connectingPictures;
-    juce::Image noConnect, connectedPicture, rl7Connected;
+    std::array<Picture, 3> connectingPictures { Picture ("PANEL/connecting.png"),
+                                                Picture ("PANEL/connecting1.png"),
+                                                Picture ("PANEL/connecting2.png") };
+    Picture noConnect { "PANEL/noconnect.png" }, connectedPicture { "PANEL/connect.png" }, rl7Connected { "PANEL/rl7connect.png" };
     std::unique_ptr<juce::ImageButton> devicePic;
-    juce::Image devicePresent, deviceAbsent;
+    Picture devicePresent { "PANEL/qd4.png" }, deviceAbsent { "PANEL/qd4off.png" };
 
     // State
     std::uint8_t currentPage = 0;

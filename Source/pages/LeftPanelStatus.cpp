@@ -132,8 +132,7 @@ void left_panel::handleMessage (const juce::Message& message)
         const int level = m->getParam().getIntValue();
         if (m->getParam().length() == 1 && level >= 1 && level <= 6)
         {
-            batteryButton->setLookAndFeel (&batteryLooks[(size_t) level - 1]);
-            batteryButton->repaint();
+            show_battery_level (level);
         }
 
         show_transmitter_picture (block);

@@ -1,6 +1,20 @@
 #include "pages/ModeBtnLookfeel.h"
 
-#include "pages/LookImages.h"
+void OnOffPictures::set (const juce::String& mouseOverImage, const juce::String& onImage, const juce::String& offImage,
+                         const juce::String& disabledImage)
+{
+    mouseOver = look_images::PictureOnFirstUse (mouseOverImage);
+    on = look_images::PictureOnFirstUse (onImage);
+    off = look_images::PictureOnFirstUse (offImage);
+    disabled = look_images::PictureOnFirstUse (disabledImage);
+}
+
+const juce::Image& OnOffPictures::forState (bool ticked, bool isEnabled, bool shouldDrawButtonAsHighlighted)
+{
+    // An on button keeps its on picture under the mouse.
+    auto& picture = ! isEnabled ? disabled : ticked ? on : shouldDrawButtonAsHighlighted ? mouseOver : off;
+    return picture.get();
+}
 
 mode_btn_lookfeel::mode_btn_lookfeel() = default;
 mode_btn_lookfeel::~mode_btn_lookfeel() = default;
@@ -8,10 +22,7 @@ mode_btn_lookfeel::~mode_btn_lookfeel() = default;
 void mode_btn_lookfeel::set_images (const juce::String& mouseOverImage, const juce::String& onImage, const juce::String& offImage,
                                     const juce::String& disabledImage)
 {
-    mouseOver = LoadPicture (mouseOverImage);
-    on = LoadPicture (onImage);
-    off = LoadPicture (offImage);
-    disabled = LoadPicture (disabledImage);
+    pictures.set (mouseOverImage, onImage, offImage, disabledImage);
 }
 
 void mode_btn_lookfeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
@@ -30,10 +41,11 @@ void mode_btn_lookfeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
                  shouldDrawButtonAsDown);
 }
 
-void mode_btn_lookfeel::drawTickBox (juce::Graphics& g, juce::Component&, float, float, float, float, bool ticked, bool isEnabled,
+void mode_btn_lookfeel::drawTickBox (juce::Graphics& g, juce::Component& component, float, float, float, float, bool ticked, bool isEnabled,
                                      bool shouldDrawButtonAsHighlighted, bool)
 {
-    // An on button keeps its on picture under the mouse; the rectangle is not used.
-    const juce::Image& picture = ! isEnabled ? disabled : ticked ? on : shouldDrawButtonAsHighlighted ? mouseOver : off;
-    look_images::DrawAt (g, picture, 0, 0);
+    // The rectangle is not used.
+    auto* own = dynamic_cast<PictureToggleButton*> (&component);
+    auto& shown = own != nullptr ? own->pictures : pictures;
+    look_images::DrawAt (g, shown.forState (ticked, isEnabled, shouldDrawButtonAsHighlighted), 0, 0);
 }

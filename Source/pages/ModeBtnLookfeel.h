@@ -1,17 +1,46 @@
 #pragma once
 
+#include "pages/LookImages.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
+/** The four pictures of an on/off button, named up front and looked up when first drawn
+    (most states are never shown). */
+class OnOffPictures
+{
+public:
+    /** Relative names under the UI folder, e.g. "record/rec/3.png"; a missing file leaves
+        that state blank. */
+    void set (const juce::String& mouseOverImage, const juce::String& onImage, const juce::String& offImage,
+              const juce::String& disabledImage);
+
+    /** Disabled first, then on, then mouse over, else off. */
+    const juce::Image& forState (bool ticked, bool isEnabled, bool shouldDrawButtonAsHighlighted);
+
+private:
+    look_images::PictureOnFirstUse mouseOver, on, off, disabled;
+};
+
+/** A toggle button that carries its own pictures, so that one mode_btn_lookfeel draws a
+    whole panel of buttons that each show different ones: a look costs far more to make
+    than a button, and the main panel shows dozens of them in its first frame. */
+class PictureToggleButton : public juce::ToggleButton
+{
+public:
+    OnOffPictures pictures;
+};
+
 /** Draws on/off buttons from four pictures: disabled first, then on, then mouse over,
-    else off. Pressing does not change the picture. */
+    else off. Pressing does not change the picture. A PictureToggleButton shows its own pictures,
+    any other button the look's. */
 class mode_btn_lookfeel : public juce::LookAndFeel_V3
 {
 public:
     mode_btn_lookfeel();
     ~mode_btn_lookfeel() override;
 
-    /** Relative names under the UI folder, e.g. "record/rec/3.png"; a missing file leaves
-        that state blank. The caller repaints its controls afterwards. */
+    /** The look's own pictures; see OnOffPictures::set. The caller repaints its
+        controls afterwards. */
     void set_images (const juce::String& mouseOverImage, const juce::String& onImage, const juce::String& offImage,
                      const juce::String& disabledImage);
 
@@ -20,7 +49,7 @@ public:
                       bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:
-    juce::Image mouseOver, on, off, disabled;
+    OnOffPictures pictures;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (mode_btn_lookfeel)
 };

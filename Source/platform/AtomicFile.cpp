@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +15,18 @@ namespace
 {
 // Temporary files are named after their target so that stale ones can be found again.
 juce::String temporaryPrefix (const juce::File& target) { return "." + target.getFileName() + ".tmp-"; }
+
+// Ours, and those of earlier versions, which wrote through JUCE's hidden temporary files
+// (".<stem>_temp<hex><ext>").
+bool isTemporaryFileOf (const juce::String& name, const juce::File& target)
+{
+    if (name.startsWith (temporaryPrefix (target)))
+        return true;
+
+    const auto earlierStart = "." + target.getFileNameWithoutExtension() + "_temp";
+    const auto earlierEnd = target.getFileExtension();
+    return name.length() >= earlierStart.length() + earlierEnd.length() && name.startsWith (earlierStart) && name.endsWith (earlierEnd);
+}
 
 juce::Result failure (const char* step, int error)
 {
@@ -121,17 +135,41 @@ juce::Result ReplaceFileContent (const juce::File& requestedTarget, const void* 
     return juce::Result::ok();
 }
 
-void RemoveStaleTemporaryFiles (const juce::File& requestedTarget)
+void RemoveStaleTemporaryFiles (const juce::File& target) { RemoveStaleTemporaryFiles (juce::Array<juce::File> { target }); }
+
+void RemoveStaleTemporaryFiles (const juce::Array<juce::File>& requestedTargets)
 {
-    const auto target = ResolveLinks (requestedTarget);
-    const auto folder = target.getParentDirectory();
+    std::map<juce::String, juce::Array<juce::File>> targetsByFolder;
+    for (const auto& requested : requestedTargets)
+    {
+        const auto target = ResolveLinks (requested);
+        targetsByFolder[target.getParentDirectory().getFullPathName()].add (target);
+    }
 
-    // Ours, and those of earlier versions, which wrote through JUCE's hidden temporary
-    // files (".<stem>_temp<hex><ext>"). JUCE splits the wildcard at ';'.
-    const auto ours = temporaryPrefix (target) + "*";
-    const auto earlier = "." + target.getFileNameWithoutExtension() + "_temp*" + target.getFileExtension();
+    // Every start looks and almost never finds anything, so the folder is read by name
+    // only: a framework directory walk would ask the file system about every entry.
+    for (const auto& [folderPath, targets] : targetsByFolder)
+    {
+        DIR* folder = ::opendir (folderPath.toRawUTF8());
+        if (folder == nullptr)
+            continue;
 
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, ours + ";" + earlier))
-        file.deleteFile();
+        juce::StringArray stale;
+        while (const auto* entry = ::readdir (folder))
+        {
+            const auto name = juce::String::fromUTF8 (entry->d_name);
+            for (const auto& target : targets)
+                if (isTemporaryFileOf (name, target))
+                {
+                    stale.add (name);
+                    break;
+                }
+        }
+        ::closedir (folder);
+
+        for (const auto& name : stale)
+            if (const auto file = juce::File (folderPath).getChildFile (name); ! file.isDirectory())
+                file.deleteFile();
+    }
 }
 } // namespace platform

@@ -19,4 +19,7 @@ juce::File ResolveLinks (const juce::File& file);
 
 /** Removes what interrupted replacements of the target left beside it. */
 void RemoveStaleTemporaryFiles (const juce::File& target);
+
+/** The same for several targets, reading the names of each folder they live in once. */
+void RemoveStaleTemporaryFiles (const juce::Array<juce::File>& targets);
 } // namespace platform

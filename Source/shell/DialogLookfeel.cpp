@@ -76,6 +76,8 @@ juce::String dialog_lookfeel::chooseDefaultTypeface()
 
 juce::Typeface::Ptr dialog_lookfeel::getTypefaceForFont (const juce::Font& font)
 {
+    std::call_once (typefaceChosen, [this] { juce::Logger::writeToLog ("Default typeface: " + chooseDefaultTypeface()); });
+
     if (collectionFace != nullptr && font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName())
         return collectionFace;
 

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <mutex>
+
 /** The panel's default look: framework drawing, except the document windows' title
     bar, which is a picture, and its wide-window button, which is a picture button. */
 class dialog_lookfeel : public juce::LookAndFeel_V3
@@ -15,6 +17,9 @@ public:
 
     juce::Button* createDocumentWindowButton (int buttonType) override;
 
+    /** The first call chooses the default face (see chooseDefaultTypeface) and logs the
+        choice: opening the face takes a while, and no text is drawn before the window
+        shows, so the window shows sooner. */
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
 
     /** Makes a face that shows both Latin and Chinese the default: the first face of a
@@ -33,4 +38,5 @@ public:
 
 private:
     juce::Typeface::Ptr collectionFace;
+    std::once_flag typefaceChosen; // text may be measured off the message thread
 };

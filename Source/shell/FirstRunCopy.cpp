@@ -106,10 +106,18 @@ void CopyTemplatesOnFirstRun()
             { "hotkey_en.xml", "copy file3" },
         };
 
+        juce::Array<juce::File> targets;
+        for (const auto& file : files)
+            targets.add (settings.getChildFile (file.name));
+        platform::RemoveStaleTemporaryFiles (targets);
+
         for (const auto& file : files)
         {
             const auto target = settings.getChildFile (file.name);
-            platform::RemoveStaleTemporaryFiles (target);
+
+            // The usual case, a file with content, costs one question to the file system.
+            if (target.getSize() > 0)
+                continue;
 
             if (! target.exists())
                 copyFile (settingTemplates.getChildFile (file.name), target, file.line);

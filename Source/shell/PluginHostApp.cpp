@@ -47,7 +47,6 @@ void PluginHostApp::initialise (const juce::String&)
                                   + instanceLock->getOpenError() + "); starting without it.");
 
     dialogLook.setUsingNativeAlertWindows (true);
-    juce::Logger::writeToLog ("Default typeface: " + dialogLook.chooseDefaultTypeface());
     juce::LookAndFeel::setDefaultLookAndFeel (&dialogLook);
 
     SetLanguage (LanguageFlagForCode (juce::String::fromUTF8 (platform::UserLanguageCode().c_str())));

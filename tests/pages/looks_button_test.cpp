@@ -116,6 +116,35 @@ TEST_P (ButtonLooks, SetImagesReplacesThePicturesAndADoubledSeparatorStillFindsT
     EXPECT_EQ (shown (44, 28, draw), "off/2.png");
 }
 
+TEST_P (ButtonLooks, OneModeLookDrawsEachButtonFromItsOwnPictures)
+{
+    mode_btn_lookfeel look;
+    look.set_images ("record/rec/3.png", "record/rec/4.png", "record/rec/2.png", "record/rec/1.png");
+    PictureToggleButton pause, resume;
+    pause.pictures.set ("record/pause/3.png", "record/pause/4.png", "record/pause/2.png", "record/pause/1.png");
+    resume.pictures.set ("record/Resume/3.png", "record/Resume/4.png", "record/Resume/2.png", "record/Resume/1.png");
+    juce::ToggleButton plain;
+    PictureToggleButton unnamed; // pictures of its own, none of them named
+
+    for (auto* button : { static_cast<juce::ToggleButton*> (&pause),
+                          static_cast<juce::ToggleButton*> (&resume),
+                          &plain,
+                          static_cast<juce::ToggleButton*> (&unnamed) })
+        button->setBounds (0, 0, 82, 26);
+    const auto drawn = [&] (juce::ToggleButton& button, bool over) {
+        return shown (82, 26, [&] (juce::Graphics& g) { look.drawToggleButton (g, button, over, false); });
+    };
+
+    EXPECT_EQ (drawn (pause, false), "record/pause/2.png");
+    EXPECT_EQ (drawn (resume, true), "record/Resume/3.png");
+    resume.setToggleState (true, juce::dontSendNotification);
+    EXPECT_EQ (drawn (resume, false), "record/Resume/4.png");
+    pause.setEnabled (false);
+    EXPECT_EQ (drawn (pause, true), "record/pause/1.png");
+    EXPECT_EQ (drawn (plain, false), "record/rec/2.png") << "any other button wears the look's own pictures";
+    EXPECT_EQ (drawn (unnamed, false), "") << "a button's own empty set is not replaced by the look's";
+}
+
 TEST_P (ButtonLooks, MissingPictureLeavesThatStateBlankAndTheOthersDrawn)
 {
     mode_btn_lookfeel look;

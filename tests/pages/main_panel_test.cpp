@@ -476,7 +476,7 @@ TEST_F (MainPanelTest, TeardownReleasesNoLookStillInUse)
     build();
     connect ("QD4", blockWith ({}));
     DeviceDouble::block = blockWith ({ { ui_para::kBattery, 201 } });
-    status (HID_STATUS_BATTERY); // the battery indicator moves to another look
+    status (HID_STATUS_BATTERY); // the battery indicator takes another picture
 
     // A look destroyed while a control still draws with it trips JUCE's debug check,
     // which reports on standard error.

@@ -75,4 +75,23 @@ TEST (ReplaceFileContent, StaleTemporaryFilesOfOneTargetOnly)
     EXPECT_TRUE (temp.file (".hotkey_cn.xml.tmp-1").exists());
     EXPECT_TRUE (temp.file (".other").exists());
 }
+
+TEST (ReplaceFileContent, StaleTemporaryFilesOfSeveralTargetsInOneLook)
+{
+    TempFolder temp;
+    for (auto* name : { ".set.ini.tmp-1", ".hotkey_cn.xml.tmp-2", ".hotkey_cn_temp3.xml", ".hotkey_en.xml.tmp-4", "set.ini", ".set_temp" })
+        writeText (temp.file (name), "x");
+    // A folder is never a leftover, whatever its name.
+    ASSERT_TRUE (temp.file (".set.ini.tmp-folder").createDirectory());
+
+    platform::RemoveStaleTemporaryFiles (juce::Array<juce::File> { temp.file ("set.ini"), temp.file ("hotkey_cn.xml") });
+
+    EXPECT_FALSE (temp.file (".set.ini.tmp-1").exists());
+    EXPECT_FALSE (temp.file (".hotkey_cn.xml.tmp-2").exists());
+    EXPECT_FALSE (temp.file (".hotkey_cn_temp3.xml").exists());
+    EXPECT_TRUE (temp.file (".hotkey_en.xml.tmp-4").exists()) << "not one of the targets";
+    EXPECT_TRUE (temp.file ("set.ini").exists());
+    EXPECT_TRUE (temp.file (".set_temp").exists()) << "lacks the target's extension";
+    EXPECT_TRUE (temp.file (".set.ini.tmp-folder").isDirectory());
+}
 } // namespace

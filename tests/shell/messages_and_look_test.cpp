@@ -133,6 +133,23 @@ TEST (DefaultTypeface, FirstInstalledFaceThatShowsLatinAndChinese)
     EXPECT_EQ (dialog_lookfeel::ChooseDefaultTypefaceName ({ "DejaVu Sans", "Droid Sans Fallback" }), "");
 }
 
+TEST (DefaultTypeface, ChosenWhenTextFirstNeedsAFaceAndOnlyOnce)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    dialog_lookfeel look;
+    CapturedLog log;
+    EXPECT_TRUE (log.lines().isEmpty()) << "making the look opens no face";
+
+    const auto first = look.getTypefaceForFont (juce::Font (16.0f));
+    const auto again = look.getTypefaceForFont (juce::Font (12.0f));
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first, again);
+    // The collection face on a machine that has it (the test machines do).
+    EXPECT_EQ (first->getName(), "WenQuanYi Micro Hei");
+    ASSERT_EQ (log.lines().size(), 1);
+    EXPECT_EQ (log.lines()[0], "Default typeface: WenQuanYi Micro Hei");
+}
+
 TEST (DefaultTypeface, CollectionFaceDrawsDigitsAndChinese)
 {
     juce::ScopedJuceInitialiser_GUI juce;
