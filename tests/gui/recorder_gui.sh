@@ -67,25 +67,31 @@ expect_rec "before the first take" state=0 buttons=1,0,0,0 pictures=record/rec/,
 rec_state >/dev/null # the page announces its alerts from now on
 
 clock() { date +%s.%N; }
-# The sleeps below are the take's own time (recorded, paused, played), not waits.
+# The sleeps below are the take's own time (recorded, paused, played), not waits. Each
+# change happens between the click (bN) and the state saying so (aN): on a busy machine
+# that round trip is long, so the take's length is checked against both bounds.
+b0=$(clock)
 press $record_x
 wait_rec writing 1 || fail "record starts a take"
-t0=$(clock)
+a0=$(clock)
 expect_rec "recording" state=1 buttons=1,1,0,0 pictures=record/stop/,record/pause/
 sleep 1
+b1=$(clock)
 press $pause_x
 wait_rec paused 1 || fail "pause"
-t1=$(clock)
+a1=$(clock)
 expect_rec "paused" paused=1 pictures=record/stop/,record/Resume/
 sleep 1
+b2=$(clock)
 press $pause_x
 wait_rec paused 0 || fail "resume"
-t2=$(clock)
+a2=$(clock)
 expect_rec "resumed" paused=0 pictures=record/stop/,record/pause/
 sleep 1
+b3=$(clock)
 press $record_x
 wait_rec state 0 || fail "record again stops the take"
-t3=$(clock)
+a3=$(clock)
 now="$(rec_state)"
 expect_rec "stopped" writing=0 buttons=1,0,1,1 pictures=record/rec/,record/pause/ views=0,1
 wav="$(field "$now" wav)" flac="$(field "$now" flac)"
@@ -95,10 +101,12 @@ check "take names follow data<month><day><hour><minute><second>" \
   bash -c "[[ '$(basename "$wav")' =~ ^data[0-9]+\.wav$ && '$flac' == '${wav%.wav}.flac' ]]"
 check "FLAC passes flac -t" flac -s -t "$flac"
 frames="$(frames_of "$flac")"
-# The take is as long as the time it was not paused, give or take the state round trips.
-unpaused=$(awk -v a="$t0" -v b="$t1" -v c="$t2" -v d="$t3" 'BEGIN { print (b - a) + (d - c) }')
+# The take is as long as the time it was not paused: at least from the last moment it
+# could have started to the first it could have paused, and so on, at most the other way.
+unpaused=$(awk -v b0="$b0" -v a0="$a0" -v b1="$b1" -v a1="$a1" -v b2="$b2" -v a2="$a2" -v b3="$b3" -v a3="$a3" \
+  'BEGIN { printf "%.2f-%.2f", (b1 - a0) + (b3 - a2), (a1 - b0) + (a3 - b2) }')
 check "take holds the unpaused time ($frames frames, ${unpaused} s)" \
-  awk -v f="$frames" -v u="$unpaused" 'BEGIN { s = f / 48000; exit !(s > u - 0.4 && s < u + 0.4) }'
+  awk -v f="$frames" -v u="$unpaused" 'BEGIN { split(u, r, "-"); s = f / 48000; exit !(s > r[1] - 0.1 && s < r[2] + 0.1) }'
 
 check "WAV holds the same frames" test "$(ffprobe -v error -show_entries stream=duration_ts -of csv=p=0 "$wav")" -eq "$frames"
 check "FLAC is 48 kHz" test "$(metaflac --show-sample-rate "$flac")" = 48000
