@@ -21,10 +21,7 @@ const juce::Rectangle<int> sliderBounds[2] = { { 528, 63, 200, 50 }, { 528, 139,
 olvanq_eq3_set::olvanq_eq3_set()
 {
     for (int k = 0; k < eq_led_rules::kEqPresetCount; ++k)
-    {
-        const juce::String folder (presetFolders[k]);
-        presetLooks[(size_t) k].set_images (folder + "3.png", folder + "4.png", folder + "2.png", folder + "1.png");
-    }
+        presetLooks[(size_t) k].set_images_from_folder (presetFolders[k]);
 
     for (int k = 0; k < eq_led_rules::kEqPresetCount; ++k)
     {

@@ -48,7 +48,7 @@ hard_panel::hard_panel()
     {
         const auto folder = juce::String ("mode/") + modeFolders[mode] + "/";
         auto button = std::make_unique<PictureToggleButton>();
-        button->pictures.set (folder + "3.png", folder + "4.png", folder + "2.png", folder + "1.png");
+        button->pictures.setFromFolder (folder);
         button->setLookAndFeel (&modeLook);
         button->setBounds (modeButtonBounds[mode]);
         button->addListener (this);

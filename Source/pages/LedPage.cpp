@@ -52,9 +52,8 @@ olvanq_led_set::~olvanq_led_set()
 juce::ToggleButton& olvanq_led_set::add_button (std::unique_ptr<juce::ToggleButton>& slot, mode_btn_lookfeel& look, const char* folder,
                                                 juce::Rectangle<int> bounds)
 {
-    const juce::String f (folder);
     slot = std::make_unique<juce::ToggleButton>();
-    look.set_images (f + "3.png", f + "4.png", f + "2.png", f + "1.png");
+    look.set_images_from_folder (folder);
     slot->setLookAndFeel (&look);
     slot->setBounds (bounds);
     slot->addListener (this);

@@ -162,7 +162,7 @@ void left_panel::add_toggle (Toggle& slot, juce::LookAndFeel& look, juce::Rectan
 void left_panel::add_picture_toggle (Toggle& slot, const juce::String& folder, juce::Rectangle<int> bounds)
 {
     auto button = std::make_unique<PictureToggleButton>();
-    button->pictures.set (folder + "3.png", folder + "4.png", folder + "2.png", folder + "1.png");
+    button->pictures.setFromFolder (folder);
     place_toggle (*button, buttonLook, bounds, true);
     slot = std::move (button);
 }

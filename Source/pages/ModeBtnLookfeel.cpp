@@ -9,6 +9,11 @@ void OnOffPictures::set (const juce::String& mouseOverImage, const juce::String&
     disabled = look_images::PictureOnFirstUse (disabledImage);
 }
 
+void OnOffPictures::setFromFolder (const juce::String& folder)
+{
+    set (folder + "3.png", folder + "4.png", folder + "2.png", folder + "1.png");
+}
+
 const juce::Image& OnOffPictures::forState (bool ticked, bool isEnabled, bool shouldDrawButtonAsHighlighted)
 {
     // An on button keeps its on picture under the mouse.
@@ -24,6 +29,8 @@ void mode_btn_lookfeel::set_images (const juce::String& mouseOverImage, const ju
 {
     pictures.set (mouseOverImage, onImage, offImage, disabledImage);
 }
+
+void mode_btn_lookfeel::set_images_from_folder (const juce::String& folder) { pictures.setFromFolder (folder); }
 
 void mode_btn_lookfeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
                                           bool shouldDrawButtonAsDown)

@@ -14,6 +14,10 @@ public:
     void set (const juce::String& mouseOverImage, const juce::String& onImage, const juce::String& offImage,
               const juce::String& disabledImage);
 
+    /** The four pictures of a folder ("…/" ending in a slash), named as every on/off
+        button's are: 3.png mouse over, 4.png on, 2.png off, 1.png disabled. */
+    void setFromFolder (const juce::String& folder);
+
     /** Disabled first, then on, then mouse over, else off. */
     const juce::Image& forState (bool ticked, bool isEnabled, bool shouldDrawButtonAsHighlighted);
 
@@ -43,6 +47,8 @@ public:
         controls afterwards. */
     void set_images (const juce::String& mouseOverImage, const juce::String& onImage, const juce::String& offImage,
                      const juce::String& disabledImage);
+    /** The look's own pictures from a folder; see OnOffPictures::setFromFolder. */
+    void set_images_from_folder (const juce::String& folder);
 
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h, bool ticked, bool isEnabled,

@@ -131,7 +131,7 @@ recPanel::~recPanel()
 void recPanel::setPictures (int index, const juce::String& folder)
 {
     folders[(size_t) index] = folder;
-    looks[(size_t) index].set_images (folder + "3.png", folder + "4.png", folder + "2.png", folder + "1.png");
+    looks[(size_t) index].set_images_from_folder (folder);
     juce::ToggleButton* buttons[] = { &recordButton, &pauseButton, &playButton, &saveButton };
     buttons[index]->repaint();
 }

@@ -2,24 +2,30 @@
 
 #include "shell/AppEnvironment.h"
 
-void ShowAppAlert (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text, const juce::String& buttonText)
+namespace
+{
+// Shows an alert in the framework's own window, whatever the default look is set to.
+// The framework picks native or its own box when the call is made, so the setting can be
+// put back as soon as the call returns.
+template <typename Show>
+void InOwnAlertWindow (Show&& show)
 {
     auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
     const bool wasNative = look.isUsingNativeAlertWindows();
     look.setUsingNativeAlertWindows (false);
-    juce::AlertWindow::showMessageBox (icon, title, text, buttonText);
+    show();
     look.setUsingNativeAlertWindows (wasNative);
+}
+} // namespace
+
+void ShowAppAlert (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text, const juce::String& buttonText)
+{
+    InOwnAlertWindow ([&] { juce::AlertWindow::showMessageBox (icon, title, text, buttonText); });
 }
 
 void ShowAppAlertAsync (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text, const juce::String& buttonText)
 {
-    // The framework picks native or its own box when the call is made, so the setting
-    // can be put back at once.
-    auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
-    const bool wasNative = look.isUsingNativeAlertWindows();
-    look.setUsingNativeAlertWindows (false);
-    juce::AlertWindow::showMessageBoxAsync (icon, title, text, buttonText);
-    look.setUsingNativeAlertWindows (wasNative);
+    InOwnAlertWindow ([&] { juce::AlertWindow::showMessageBoxAsync (icon, title, text, buttonText); });
 }
 
 juce::String InLanguage (const char* english, const char* chineseUtf8)
