@@ -1,9 +1,6 @@
 #include "device_link/HidLibrary.h"
 
-#include "device_link/HidLibraryState.h"
 #include "device_link/HidReaderThread.h"
-
-#include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,21 +10,6 @@ namespace
 void logLine (const char* line) { juce::Logger::writeToLog (line); }
 } // namespace
 
-HidLibraryServices MakeMessageLoopHidServices (std::function<std::shared_ptr<hid::HidManager>()> makeManager)
-{
-    HidLibraryServices services;
-    services.makeManager = std::move (makeManager);
-    services.post = [] (std::function<void()> call) { juce::MessageManager::callAsync (std::move (call)); };
-    services.sleep = [] (int ms) { juce::Thread::sleep (ms); };
-    services.makeTimer = [] { return makeJuceHidTickTimer(); };
-    services.writeOutput = [] (const char* text) {
-        std::fputs (text, stdout);
-        std::fflush (stdout);
-    };
-    return services;
-}
-
-//==============================================================================
 HidLibrary& HidLibrary::instance()
 {
     static HidLibrary library;
@@ -58,13 +40,12 @@ void HidLibrary::init()
                                                     HidNotifier::Library { [this] (int id) { setProductId (id); },
                                                                            [this] { connect(); },
                                                                            [this] { disconnect(); },
-                                                                           [this] (bool allowed) { timerAllowed = allowed; } });
-        reader->connectionGeneration = nextGeneration();
+                                                                           [this] (bool allowed) { timerAllowed = allowed; } },
+                                                    nextGeneration());
         logLine ("HID LIB: s_reader created");
     }
 
-    reader->notifier.setDataCallback (onHidDataFromIOKit, nullptr);
-    reader->notifier.RegisterHidDeviceNotify();
+    reader->listenForDevices();
 }
 
 void HidLibrary::close()
@@ -75,12 +56,7 @@ void HidLibrary::close()
 
     stopThread (current);
     stopTimer (current);
-    current->notifier.setClosing (true);
-    if (current->notifier.getDeviceOpenFlag() != 0)
-    {
-        current->notifier.UnRegisterHidDeviceNotify();
-        current->notifier.HidCloseHandle();
-    }
+    current->closeTransport();
 
     // Taken out first: nothing reached from the destructor may find a dying object.
     auto dying = std::move (reader);
@@ -101,33 +77,20 @@ void HidLibrary::raiseStatus (int code, int value)
 
 std::uint64_t HidLibrary::nextGeneration() { return ++generationCounter; }
 
-void HidLibrary::print (HidReaderThread& target, const char* text)
-{
-    if (target.writeOutput)
-        target.writeOutput (text);
-}
-
 void HidLibrary::connect()
 {
     auto* current = reader.get();
     if (current == nullptr)
         return;
 
-    current->connectionState = 2;
-    current->connectionGeneration = nextGeneration();
-    current->engine.SetLinkState (2);
-    current->engine.SetProductIndex (productId == HidNotifier::kProductIdWireless ? 2 : 1);
+    current->markConnected (nextGeneration());
+    current->engine().SetProductIndex (productId == HidNotifier::kProductIdWireless ? 2 : 1);
 
     startTimer (current);
+    current->startRunning();
 
-    if (current->runningFlag == 0)
-    {
-        current->runningFlag = 1;
-        current->startThread();
-    }
-
-    if (current->notifier.getDeviceOpenFlag() != 0)
-        current->engine.RunStep();
+    if (current->isDeviceOpen())
+        current->engine().RunStep();
 
     if (reader.get() != current)
         return;
@@ -142,14 +105,7 @@ void HidLibrary::disconnectReader (HidReaderThread& target, bool forTimeout)
     stopThread (&target);
     stopTimer (&target);
 
-    const int count = target.reconnectCount;
-    target.resetState();
-    if (forTimeout)
-        target.reconnectCount = count;
-
-    target.connectionState = 0;
-    target.engine.SetLinkState (0);
-    target.connectionGeneration = nextGeneration();
+    target.markDisconnected (nextGeneration(), forTimeout);
 
     raiseStatus (HID_STATUS_DISCONNECTED, 0);
 
@@ -166,12 +122,12 @@ void HidLibrary::disconnect()
 
 void HidLibrary::reconnectAfterTimeout (HidReaderThread& target)
 {
-    ++target.reconnectCount;
+    target.countReconnectAttempt();
     disconnectReader (target, true);
     if (reader.get() != &target)
         return;
 
-    if (target.reconnectCount <= 1)
+    if (target.reconnectAttempts() <= 1)
         connect();
     else
         raiseStatus (HID_STATUS_TIMEOUT, 0);
@@ -186,29 +142,29 @@ void HidLibrary::onData (const std::uint8_t* data, std::int32_t length)
 
     std::array<std::uint8_t, hid::kHidMaxInputReport> copy {};
     std::copy_n (data, length, copy.begin());
-    const auto generation = current->connectionGeneration;
+    const auto generation = current->generation();
 
     current->post ([this, copy, length, generation] {
         // Only into the same object and connection it came from: never into a
         // library closed meanwhile, nor into an engine that has been reset.
         auto* target = reader.get();
-        if (target == nullptr || target->connectionGeneration != generation || target->connectionState == 0)
+        if (target == nullptr || ! target->acceptsReportOf (generation))
             return;
-        target->engine.FeedReport (copy.data(), length);
+        target->engine().FeedReport (copy.data(), length);
     });
 }
 
 void HidLibrary::tick (HidReaderThread* target)
 {
-    if (target == nullptr || target != reader.get() || target->notifier.getDeviceOpenFlag() == 0)
+    if (target == nullptr || target != reader.get() || ! target->isDeviceOpen())
         return;
 
-    target->engine.RunStep();
+    target->engine().RunStep();
 
     if (reader.get() != target)
         return;
     // Also sends what the engine built without asking, such as an acknowledgement.
-    if (target->engine.GetOutputLength() > 0)
+    if (target->engine().GetOutputLength() > 0)
         sendPending (target);
 }
 
@@ -217,29 +173,19 @@ void HidLibrary::sendPending (HidReaderThread* target)
     if (target == nullptr)
         return;
 
-    const juce::ScopedLock lock (target->sendLock);
-
-    const int length = target->engine.GetOutputLength();
-    if (length > 0)
-    {
-        std::array<std::uint8_t, hid::kHidOutputReportSize> report {};
-        std::copy_n (target->engine.GetOutputBuffer(), std::min (length, hid::kHidOutputReportSize), report.begin());
-        target->notifier.WriteHidReport (report.data(), static_cast<std::int32_t> (report.size()));
-        target->engine.ClearOutputLength();
-    }
-
-    setTimerPeriod (target, target->engine.GetFastFlag() == 1 ? HidReaderThread::kStartupPeriodMs : HidReaderThread::kIdlePeriodMs);
+    target->writePendingOutput();
+    setTimerPeriod (target, target->engine().GetFastFlag() == 1 ? HidReaderThread::kStartupPeriodMs : HidReaderThread::kIdlePeriodMs);
 }
 
 void HidLibrary::setTimerPeriod (HidReaderThread* target, int periodMs)
 {
     // A stopped timer is never revived here.
-    if (target == nullptr || ! target->timer->isRunning())
+    if (target == nullptr || ! target->isTicking())
         return;
 
-    target->timer->stop();
+    target->stopTicking();
     if (timerAllowed)
-        target->timer->start (periodMs);
+        target->startTicking (periodMs);
 }
 
 void HidLibrary::startTimer (HidReaderThread* target)
@@ -247,24 +193,21 @@ void HidLibrary::startTimer (HidReaderThread* target)
     if (target == nullptr)
         return;
 
-    target->timer->stop();
+    target->stopTicking();
     if (timerAllowed)
-        target->timer->start (HidReaderThread::kConnectPeriodMs);
+        target->startTicking (HidReaderThread::kConnectPeriodMs);
 }
 
 void HidLibrary::stopTimer (HidReaderThread* target)
 {
     if (target != nullptr)
-        target->timer->stop();
+        target->stopTicking();
 }
 
 void HidLibrary::stopThread (HidReaderThread* target)
 {
-    if (target == nullptr || target->runningFlag != 1)
-        return;
-
-    target->runningFlag = 0;
-    target->stopThread (2000);
+    if (target != nullptr)
+        target->stopRunning();
 }
 
 void HidLibrary::handleEngineEvent (std::uint32_t code, std::uint32_t value)
@@ -273,13 +216,13 @@ void HidLibrary::handleEngineEvent (std::uint32_t code, std::uint32_t value)
     if (current == nullptr)
         return;
 
-    auto& copy = current->uiPara;
+    auto& copy = current->paraCopy();
 
     switch (code)
     {
         case MFI_EVENT_DSP_VERSION:
         case MFI_EVENT_CP_NAME:
-            current->reconnectCount = 0;
+            current->forgetReconnectAttempts();
             break;
 
         case MFI_EVENT_STATUS:
@@ -301,20 +244,19 @@ void HidLibrary::handleEngineEvent (std::uint32_t code, std::uint32_t value)
                            battery + 200,
                            receiver,
                            transmitter);
-            print (*current, line);
+            current->print (line);
             raiseStatus (HID_STATUS_BATTERY, 0);
             break;
         }
 
         case MFI_EVENT_NEW_PARA:
         {
-            current->reconnectCount = 0;
+            current->forgetReconnectAttempts();
             AdvancedPara block {};
-            current->engine.GetAdvancedPara (block.data());
+            current->engine().GetAdvancedPara (block.data());
 
-            if (current->firstParaFlag == 0)
+            if (current->takeFirstBlock())
             {
-                current->firstParaFlag = 1;
                 raiseStatus (HID_STATUS_DEVICE_INFO, 0);
                 if (reader.get() != current)
                     return;
@@ -365,13 +307,13 @@ void HidLibrary::handleEngineEvent (std::uint32_t code, std::uint32_t value)
 
         case MFI_EVENT_CONNECT_STATE:
         {
-            current->firstParaFlag = 0;
+            current->awaitFirstBlock();
             const auto state = static_cast<std::uint8_t> (value & 0xFF);
             if (state == copy[ui_para::kWirelessLink])
                 break;
             // The wireless model forgets its block when the link drops, so the
             // next block it sends must count as new.
-            if (current->engine.GetProductIndex() == 2)
+            if (current->engine().GetProductIndex() == 2)
                 std::fill (copy.begin(), copy.begin() + ui_para::kBattery + 1, std::uint8_t { 0 });
             copy[ui_para::kWirelessLink] = state;
             raiseStatus (HID_STATUS_LINK_STATE, 0);
@@ -388,19 +330,166 @@ void HidLibrary::handleEngineEvent (std::uint32_t code, std::uint32_t value)
 }
 
 //==============================================================================
-void hid_SetServices (HidLibraryServices services) { HidLibrary::instance().setServices (std::move (services)); }
-void hid_SetStatusCallback (HidStatusCallback callback) { HidLibrary::instance().setStatusCallback (std::move (callback)); }
-HidReaderThread* hid_GetReader() { return HidLibrary::instance().getReader(); }
-void hid_Init() { HidLibrary::instance().init(); }
-void hid_Close() { HidLibrary::instance().close(); }
-void hid_SetProductId (int productId) { HidLibrary::instance().setProductId (productId); }
-void hid_connect() { HidLibrary::instance().connect(); }
-void hid_disconnect() { HidLibrary::instance().disconnect(); }
-void onHidDataFromIOKit (const std::uint8_t* data, std::int32_t length, void*) { HidLibrary::instance().onData (data, length); }
-void hid_Tick (HidReaderThread* reader) { HidLibrary::instance().tick (reader); }
-void hid_SendPending (HidReaderThread* reader) { HidLibrary::instance().sendPending (reader); }
-void hid_SetTimerPeriod (HidReaderThread* reader, int periodMs) { HidLibrary::instance().setTimerPeriod (reader, periodMs); }
-void hid_StartTimer (HidReaderThread* reader) { HidLibrary::instance().startTimer (reader); }
-void hid_StopTimer (HidReaderThread* reader) { HidLibrary::instance().stopTimer (reader); }
-void hid_StopThread (HidReaderThread* reader) { HidLibrary::instance().stopThread (reader); }
-void hid_mfi_callback (std::uint32_t code, std::uint32_t value) { HidLibrary::instance().handleEngineEvent (code, value); }
+// The entry points of the user interface.
+HidReaderThread* HidLibrary::connected() const { return reader != nullptr && reader->isConnected() ? reader.get() : nullptr; }
+
+HidReaderThread* HidLibrary::linked() const { return reader != nullptr && reader->engine().IsLinked() ? reader.get() : nullptr; }
+
+std::int32_t HidLibrary::start()
+{
+    init();
+    return 1;
+}
+
+std::int32_t HidLibrary::sendUIPara (const UIPara& block)
+{
+    auto* current = reader.get();
+    if (current == nullptr)
+        return 0;
+
+    current->print ("hid_SendUIPara\n");
+    if (! current->engine().IsLinked())
+        return 0;
+
+    AdvancedPara settable {};
+    std::copy_n (block.begin(), settable.size(), settable.begin());
+
+    if (const int check = ValidateAdvancedBlock (settable); check != 0)
+    {
+        current->print ("hid_SendUIPara check fail\n");
+        return check;
+    }
+
+    // The status bytes 22-26 come only from the device.
+    auto& copy = current->paraCopy();
+    if (std::equal (settable.begin(), settable.end(), copy.begin()))
+    {
+        current->print ("hid_SendUIPara same\n");
+        return 1;
+    }
+
+    std::copy (settable.begin(), settable.end(), copy.begin());
+    current->print ("ControlToAdvanced\n");
+    current->engine().ControlToAdvanced (settable);
+    return 1;
+}
+
+std::int32_t HidLibrary::getUIPara (UIPara& block)
+{
+    return whenConnected ([&] (HidReaderThread& current) { block = current.paraCopy(); });
+}
+
+std::int32_t HidLibrary::getDeviceInfo (DeviceInfo& info)
+{
+    auto* current = linked();
+    if (current == nullptr)
+        return 0;
+    const auto& engine = current->engine();
+    info = makeDeviceInfo (engine.DeviceName(),
+                           engine.ModelIdentifier(),
+                           engine.FirmwareVersion(),
+                           engine.HardwareVersion(),
+                           engine.SerialNumber());
+    return 1;
+}
+
+std::int32_t HidLibrary::getPeerInfo (DeviceInfo& info)
+{
+    auto* current = linked();
+    if (current == nullptr)
+        return 0;
+    const auto& engine = current->engine();
+    info = makeDeviceInfo (engine.PeerName(), engine.PeerModel(), engine.PeerFirmware(), engine.PeerHardware(), engine.PeerSerial());
+    return 1;
+}
+
+std::int32_t HidLibrary::unusedSlot() { return 0; }
+
+std::int32_t HidLibrary::getUpdateInfo (std::uint16_t* progress, char* firmware64, char* hardware64, std::uint8_t* reserved)
+{
+    return whenConnected ([&] (HidReaderThread& current) { current.engine().GetUpdateInfo (progress, firmware64, hardware64, reserved); });
+}
+
+std::int32_t HidLibrary::setRunBase (const RunBaseValues& values)
+{
+    return whenConnected ([&] (HidReaderThread& current) { return current.engine().ControlToRunBase (values); });
+}
+
+std::int32_t HidLibrary::getRunBaseData (std::uint8_t* record10)
+{
+    if (record10 == nullptr)
+        return 0;
+    return whenConnected ([&] (HidReaderThread& current) { current.engine().GetRunBaseData (record10); });
+}
+
+std::int32_t HidLibrary::getRunBase()
+{
+    return whenConnected ([] (HidReaderThread& current) { current.engine().ControlToGetRunBase(); });
+}
+
+std::int32_t HidLibrary::setMic48VFlag()
+{
+    return whenConnected ([] (HidReaderThread& current) { current.engine().ControlToMic48V(); });
+}
+
+std::int32_t HidLibrary::getMic48VFlag (std::uint8_t* flag)
+{
+    auto* current = reader.get();
+    if (current == nullptr || flag == nullptr)
+        return 0;
+    *flag = current->engine().GetMic48VFlag();
+    return 1;
+}
+
+std::int32_t HidLibrary::getP37Setting (P37Setting& setting)
+{
+    auto* current = reader.get();
+    if (current == nullptr)
+        return 0;
+    // The request waits in the engine for the next tick; without a connection
+    // it would only linger into the next start-up.
+    if (current->isConnected())
+        current->engine().GetP37Setting();
+    current->engine().CopyKeptP37Setting (setting.data());
+    return 1;
+}
+
+// The operations below would set a request state in the engine. Without a
+// connection that state would survive the reset and hijack the next start-up,
+// so they do nothing then.
+std::int32_t HidLibrary::setP37Reb (const P37Reb& reb)
+{
+    return whenConnected ([&] (HidReaderThread& current) { current.engine().ControlToP37Settingreb (reb); });
+}
+
+std::int32_t HidLibrary::setP37Echo (const P37Echo& echo)
+{
+    return whenConnected ([&] (HidReaderThread& current) { current.engine().ControlToP37SettingEcho (echo); });
+}
+
+std::int32_t HidLibrary::setP37Mic (const P37Mic& mic)
+{
+    return whenConnected ([&] (HidReaderThread& current) { current.engine().ControlToP37SettingMic (mic); });
+}
+
+std::int32_t HidLibrary::saveP37Setting()
+{
+    return whenConnected ([] (HidReaderThread& current) { current.engine().ControlToSaveP37Setting(); });
+}
+
+std::int32_t HidLibrary::setP37Setting (const P37Setting& setting)
+{
+    return whenConnected ([&] (HidReaderThread& current) { current.engine().ControlToP37Setting (setting); });
+}
+
+std::int32_t HidLibrary::setEnv (std::uint8_t environment)
+{
+    return whenConnected ([&] (HidReaderThread& current) { current.engine().ControlToEnv (environment); });
+}
+
+std::int32_t HidLibrary::unusedSlotWithObject() { return reader.get() != nullptr ? 1 : 0; }
+
+std::int32_t HidLibrary::setDefault (std::uint8_t first, std::uint8_t second)
+{
+    return whenConnected ([&] (HidReaderThread& current) { current.engine().ControlToDefault (first, second); });
+}

@@ -1,6 +1,6 @@
 #include "pages/HardPanel.h"
 #include "device_link/HardApi.h"
-#include "device_link/HidLibrary.h"
+#include "device_link/HidLibraryFunctions.h"
 #include "device_link/HidStatus.h"
 #include "pages/LeftPanel.h"
 #include "shell/AfterFirstFrame.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device_link/DeviceInfo.h"
+#include "device_link/HidEnvironment.h"
 #include "device_link/ParaBlocks.h"
 #include "pages/ModeBtnLookfeel.h"
 
@@ -36,6 +37,7 @@ public:
     int send_ui_para (const UIPara& block);
     int set_p37_mic (const P37Mic& mic);
     int set_p37_setting (const P37Setting& setting);
+    // `environment` is one of HidEnvironment.
     int set_env (std::uint8_t environment, std::uint8_t second);
 
     /** The one way every page changes the device: edit a copy of the shared block, and

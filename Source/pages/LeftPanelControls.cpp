@@ -88,13 +88,13 @@ void left_panel::buttonClicked (juce::Button* button)
 
     if (button == headPair.get())
     {
-        device()->set_env (3, 0);
+        device()->set_env (HID_ENV_PAIR_HEAD, 0);
         return;
     }
 
     if (button == mainPair.get())
     {
-        device()->set_env (2, 0);
+        device()->set_env (HID_ENV_PAIR_MAIN, 0);
         return;
     }
 

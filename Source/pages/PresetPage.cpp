@@ -175,7 +175,7 @@ void olvanq_zdy_set::buttonClicked (juce::Button* button)
     }
 
     if (button == saveButton.get() && hard != nullptr)
-        hard->set_env (0, 0);
+        hard->set_env (HID_ENV_SAVE_PRESET, 0);
 }
 
 void olvanq_zdy_set::comboBoxChanged (juce::ComboBox* box)

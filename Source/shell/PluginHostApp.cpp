@@ -1,4 +1,5 @@
 #include "shell/PluginHostApp.h"
+#include "device_link/HidLibraryFunctions.h"
 #include "platform/HidrawUdevManager.h"
 #include "platform/InstanceLock.h"
 #include "platform/LanguageCode.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device_link/HidLibrary.h"
+#include "device_link/HidLibraryServices.h"
 #include "shell/DialogLookfeel.h"
 
 #include <juce_data_structures/juce_data_structures.h>

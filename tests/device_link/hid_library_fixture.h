@@ -4,8 +4,8 @@
 #include "CapturedLog.h"
 #include "hid_test_harness.h"
 
-#include "device_link/HardApi.h"
-#include "device_link/HidLibrary.h"
+#include "device_link/HidEntryPoints.h"
+#include "device_link/HidLibraryFunctions.h"
 #include "device_link/HidReaderThread.h"
 #include "device_link/HidStatus.h"
 
@@ -70,7 +70,7 @@ protected:
     int timerPeriod() const
     {
         auto* reader = hid_GetReader();
-        return reader != nullptr && reader->timer->isRunning() ? reader->timer->getPeriod() : 0;
+        return reader != nullptr ? reader->tickPeriodMs() : 0;
     }
 
     CapturedLog logger;

@@ -197,8 +197,8 @@ TEST_F (HidLibraryTest, SendUIParaSendsTheExactPacketOnceAndTheEchoRaisesNothing
     block[ui_para::kLevelSlider1] = 5;
 
     auto* reader = hid_GetReader();
-    const auto sequence = reader->engine.GetSendSequence();
-    const auto ack = reader->engine.GetPeerAck();
+    const auto sequence = reader->engine().GetSendSequence();
+    const auto ack = reader->engine().GetPeerAck();
     const auto before = manager->sentReports().size();
 
     ASSERT_EQ (hid_SendUIPara (block), 1);
@@ -321,8 +321,8 @@ TEST_F (HidLibraryTest, UnplugMidSessionDisconnectsAndTheNextPlugInStartsClean)
     EXPECT_FALSE (manager->isDeviceOpen (first));
 
     auto* reader = hid_GetReader();
-    EXPECT_EQ (reader->connectionState, 0);
-    EXPECT_EQ (reader->runningFlag.load(), 0);
+    EXPECT_FALSE (reader->isConnected());
+    EXPECT_FALSE (reader->isRunning());
     EXPECT_FALSE (reader->isThreadRunning());
     EXPECT_EQ (timerPeriod(), 0);
     UIPara copy {};

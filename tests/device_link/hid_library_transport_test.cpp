@@ -59,7 +59,7 @@ TEST_F (HidLibraryTest, ADeviceHeldElsewhereIsUsedAndAFailedOpenIsSkipped)
     loop.drain();
     EXPECT_TRUE (manager->isDeviceOpen (id));
     EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_CONNECTED }));
-    EXPECT_EQ (hid_GetReader()->engine.GetProductIndex(), 2);
+    EXPECT_EQ (hid_GetReader()->engine().GetProductIndex(), 2);
 }
 
 TEST_F (HidLibraryTest, TheSameDeviceAnnouncedTwiceConnectsOnce)
@@ -68,7 +68,7 @@ TEST_F (HidLibraryTest, TheSameDeviceAnnouncedTwiceConnectsOnce)
     bringUp (mic);
     statuses.clear();
 
-    hid_GetReader()->notifier.HidDeviceAdded (mic.id());
+    hid_GetReader()->transport().HidDeviceAdded (mic.id());
     EXPECT_TRUE (statuses.empty());
     EXPECT_EQ (manager->timesOpened (mic.id()), 1);
     EXPECT_TRUE (logger.lines().contains ("HID HA: already opened, skip"));
@@ -85,17 +85,17 @@ TEST_F (HidLibraryTest, ASecondMicrophoneReplacesTheFirstWhichIsClosed)
 
     EXPECT_FALSE (manager->isDeviceOpen (first.id()));
     EXPECT_TRUE (manager->isDeviceOpen (second));
-    EXPECT_EQ (hid_GetReader()->notifier.getCurrentDevice(), second);
+    EXPECT_EQ (hid_GetReader()->transport().getCurrentDevice(), second);
     // The first device's session ends before the second one's starts.
     EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_DISCONNECTED, HID_STATUS_CONNECTED }));
-    EXPECT_EQ (hid_GetReader()->engine.GetProductIndex(), 2);
+    EXPECT_EQ (hid_GetReader()->engine().GetProductIndex(), 2);
 
     // The replaced device leaving later changes nothing.
     statuses.clear();
     first.unplug();
     loop.drain();
     EXPECT_TRUE (statuses.empty());
-    EXPECT_EQ (hid_GetReader()->connectionState, 2);
+    EXPECT_TRUE (hid_GetReader()->isConnected());
 }
 
 TEST_F (HidLibraryTest, RemovalOfAnotherDeviceOrWhileClosingChangesNothing)
@@ -109,10 +109,10 @@ TEST_F (HidLibraryTest, RemovalOfAnotherDeviceOrWhileClosingChangesNothing)
     manager->unplug (bystander);
     loop.drain();
     EXPECT_TRUE (statuses.empty());
-    EXPECT_EQ (hid_GetReader()->connectionState, 2);
+    EXPECT_TRUE (hid_GetReader()->isConnected());
 
-    hid_GetReader()->notifier.setClosing (true);
-    hid_GetReader()->notifier.HidDeviceRemoved (mic.id());
+    hid_GetReader()->transport().setClosing (true);
+    hid_GetReader()->transport().HidDeviceRemoved (mic.id());
     EXPECT_TRUE (statuses.empty());
     EXPECT_TRUE (manager->isDeviceOpen (mic.id()));
 }
@@ -154,12 +154,12 @@ TEST_F (HidLibraryTest, TheTransportPassesAtMost128BytesOfAReport)
 
     static std::vector<int> lengths;
     lengths.clear();
-    hid_GetReader()->notifier.setDataCallback ([] (const std::uint8_t*, std::int32_t length, void*) { lengths.push_back (length); },
-                                               nullptr);
-    hid_GetReader()->notifier.InputReportCallback (mic.id(), std::vector<std::uint8_t> (200, 1).data(), 200);
-    hid_GetReader()->notifier.InputReportCallback (mic.id(), std::vector<std::uint8_t> (5, 1).data(), 5);
-    hid_GetReader()->notifier.InputReportCallback (mic.id() + 100, std::vector<std::uint8_t> (5, 1).data(), 5);
-    hid_GetReader()->notifier.InputReportCallback (mic.id(), std::vector<std::uint8_t> (5, 1).data(), 0);
+    hid_GetReader()->transport().setDataCallback ([] (const std::uint8_t*, std::int32_t length, void*) { lengths.push_back (length); },
+                                                  nullptr);
+    hid_GetReader()->transport().InputReportCallback (mic.id(), std::vector<std::uint8_t> (200, 1).data(), 200);
+    hid_GetReader()->transport().InputReportCallback (mic.id(), std::vector<std::uint8_t> (5, 1).data(), 5);
+    hid_GetReader()->transport().InputReportCallback (mic.id() + 100, std::vector<std::uint8_t> (5, 1).data(), 5);
+    hid_GetReader()->transport().InputReportCallback (mic.id(), std::vector<std::uint8_t> (5, 1).data(), 0);
     // Not parsed inside the transport's callback, but on a later turn.
     EXPECT_TRUE (lengths.empty());
     loop.drain();
@@ -178,7 +178,7 @@ TEST_F (HidLibraryTest, APostedReportNeverReachesAClosedOrRestartedLibrary)
     EXPECT_EQ (manager->sentReports().size(), before + 1) << "the detect sequence reaches the engine";
 
     // In flight while the library closes: dropped, and no crash.
-    hid_GetReader()->notifier.InputReportCallback (mic.id(), kDetect.data(), static_cast<int> (kDetect.size()));
+    hid_GetReader()->transport().InputReportCallback (mic.id(), kDetect.data(), static_cast<int> (kDetect.size()));
     onHidDataFromIOKit (kDetect.data(), static_cast<std::int32_t> (kDetect.size()), nullptr);
     hid_Close();
     ASSERT_GT (loop.pending(), 0u);
@@ -228,8 +228,8 @@ TEST_F (HidLibraryTest, EntryPointsDoNothingWithoutADevice)
     EXPECT_EQ (hid_GetP37Setting (setting), 1);
     EXPECT_EQ (hid_Reserved21 (0, 0), 1);
     EXPECT_EQ (hid_Reserved5(), 0);
-    EXPECT_EQ (hid_GetReader()->engine.GetState(), MFI_STATE_DETECT);
-    EXPECT_EQ (hid_GetReader()->engine.GetOutputLength(), 0);
+    EXPECT_EQ (hid_GetReader()->engine().GetState(), MFI_STATE_DETECT);
+    EXPECT_EQ (hid_GetReader()->engine().GetOutputLength(), 0);
 
     // So the next start-up is the ordinary one.
     ScriptedMic device (*manager, 0x12E5);

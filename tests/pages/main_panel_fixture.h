@@ -5,7 +5,7 @@
 #include "MessageDrain.h"
 #include "ScriptedHid.h"
 #include "device_link/HardApi.h"
-#include "device_link/HidLibrary.h"
+#include "device_link/HidLibraryFunctions.h"
 #include "pages/HardPanel.h"
 #include "pages/LeftPanel.h"
 #include "shell/AppEnvironment.h"

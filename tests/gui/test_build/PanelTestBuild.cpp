@@ -32,7 +32,7 @@
 #include "ScriptedHid.h"
 #include "ScriptedHidSimMic.h"
 #include "SimMic.h"
-#include "device_link/HidLibrary.h"
+#include "device_link/HidLibraryServices.h"
 #include "pages/AboutPage.h"
 #include "pages/EqPage.h"
 #include "pages/HardPanel.h"
