@@ -52,7 +52,8 @@ int encodeToMp3::encode()
     // Putting the finished file in place is where the destination is really created.
     if (outcome == Outcome::converted && ! ReplaceWith (temporary, target))
     {
-        Log ("FAILED to create output file: err=" + juce::String (-errno));
+        const auto err = -errno;
+        Log ("FAILED to create output file: err=" + juce::String (err));
         outcome = Outcome::stageFailed;
     }
 
