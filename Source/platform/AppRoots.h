@@ -17,6 +17,15 @@ juce::File UserConfigHome();
 juce::File UserRuntimeDir();
 
 /** The resources folder: "Resources" beside the executable's folder when that exists
-    (the build tree lays it out so), else the installed share folder. */
+    (the build tree lays it out so), else the installed share folder found from the
+    executable (<prefix>/bin/../share/olvanq-panel, whatever the prefix), else the
+    share folder of the prefix the build was configured with. */
 juce::File ResourcesRoot();
+
+/** The rule of ResourcesRoot for a given executable and configured share folder. */
+juce::File ResourcesRootFor (const juce::File& executable, const juce::File& configured);
+
+/** The running program's own file, links resolved. Started through PATH, argv[0] holds a
+    bare name, so the kernel's record is asked rather than JUCE (which trusts argv[0]). */
+juce::File RunningExecutable();
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace
@@ -46,29 +47,34 @@ int encodeToMp3::encode()
 {
     const juce::File target (destination);
     const auto temporary = TemporarySiblingOf (target);
-    auto result = convertInto (temporary);
+    auto outcome = convertInto (temporary);
 
-    if (result == 0 && ! ReplaceWith (temporary, target))
+    // Putting the finished file in place is where the destination is really created.
+    if (outcome == Outcome::converted && ! ReplaceWith (temporary, target))
     {
-        Log ("FAILED to create output file: err=-1");
-        result = -1;
+        const auto err = -errno;
+        Log ("FAILED to create output file: err=" + juce::String (err));
+        outcome = Outcome::stageFailed;
     }
 
-    if (result != 0)
+    if (outcome != Outcome::converted)
         temporary.deleteFile();
 
-    Log (result == 0 ? "encode() returning 0 (success)" : "encode() returning -1 (encode error)");
-    return result;
+    if (outcome == Outcome::stageFailed)
+        return -1;
+
+    Log (outcome == Outcome::converted ? "encode() returning 0 (success)" : "encode() returning -1 (encode error)");
+    return outcome == Outcome::converted ? 0 : -1;
 }
 
-int encodeToMp3::convertInto (const juce::File& temporary)
+encodeToMp3::Outcome encodeToMp3::convertInto (const juce::File& temporary)
 {
     const juce::File input (source);
 
     if (source.isEmpty() || ! input.existsAsFile() || input.getSize() == 0)
     {
         Log ("input file missing or empty!");
-        return -1;
+        return Outcome::stageFailed;
     }
 
     juce::AudioFormatManager formats;
@@ -78,7 +84,7 @@ int encodeToMp3::convertInto (const juce::File& temporary)
     if (reader == nullptr)
     {
         Log ("FAILED to open source file: err=-1");
-        return -1;
+        return Outcome::stageFailed;
     }
 
     Log ("source file opened OK");
@@ -89,7 +95,7 @@ int encodeToMp3::convertInto (const juce::File& temporary)
     if (rate <= 0.0 || channels <= 0)
     {
         Log ("FAILED to get source format: err=-1");
-        return -1;
+        return Outcome::stageFailed;
     }
 
     Log (juce::String::formatted ("source format sr=%.0f ch=%d bps=%d", rate, channels, (int) reader->bitsPerSample));
@@ -99,7 +105,7 @@ int encodeToMp3::convertInto (const juce::File& temporary)
     if (const auto err = encoder->openCodec (rate, channels); err != 0)
     {
         Log ("AudioFormatGetProperty failed: err=" + juce::String (err));
-        return -1;
+        return Outcome::stageFailed;
     }
 
     Log (juce::String::formatted ("AAC format sr=%.0f ch=%d", rate, channels));
@@ -107,7 +113,7 @@ int encodeToMp3::convertInto (const juce::File& temporary)
     if (const auto err = encoder->createOutput (temporary.getFullPathName()); err != 0)
     {
         Log ("FAILED to create output file: err=" + juce::String (err));
-        return -1;
+        return Outcome::stageFailed;
     }
 
     Log ("output file created OK");
@@ -118,7 +124,7 @@ int encodeToMp3::convertInto (const juce::File& temporary)
     if (const auto err = encoder->writeHeader(); err != 0)
     {
         Log ("FAILED to set client format on dest: err=" + juce::String (err));
-        return -1;
+        return Outcome::stageFailed;
     }
 
     Log ("dest client format set OK");
@@ -132,13 +138,13 @@ int encodeToMp3::convertInto (const juce::File& temporary)
         if (! reader->read (&buffer, 0, frames, position, true, true))
         {
             Log ("read error: -1");
-            return -1;
+            return Outcome::loopFailed;
         }
 
         if (const auto err = encoder->write (buffer.getArrayOfReadPointers(), frames); err != 0)
         {
             Log ("write error: " + juce::String (err));
-            return -1;
+            return Outcome::loopFailed;
         }
 
         position += frames;
@@ -146,13 +152,13 @@ int encodeToMp3::convertInto (const juce::File& temporary)
 
     // A take with no samples would "convert" into a file without audio.
     if (position == 0)
-        return -1;
+        return Outcome::loopFailed;
 
     if (const auto err = encoder->finish(); err != 0)
     {
         Log ("write error: " + juce::String (err));
-        return -1;
+        return Outcome::loopFailed;
     }
 
-    return 0;
+    return Outcome::converted;
 }

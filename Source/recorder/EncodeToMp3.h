@@ -24,7 +24,17 @@ public:
     int encode();
 
 private:
-    int convertInto (const juce::File& temporary);
+    /** How a conversion ended. A stage that fails before the first read (or the final
+        placing of the file) logs its own line and nothing more is said; a failure in or
+        after the loop is summed up by the closing "encode() returning" line. */
+    enum class Outcome
+    {
+        converted,
+        stageFailed,
+        loopFailed
+    };
+
+    Outcome convertInto (const juce::File& temporary);
 
     juce::String source;
     juce::String destination;

@@ -1,6 +1,8 @@
 #include "recorder/RecordPanel.h"
 
 #include "effect_pad/HotKeyManager.h"
+#include "platform/UserDirs.h"
+#include "recorder/SaveRoute.h"
 #include "recorder/TakeFolder.h"
 #include "recorder/TakeSaver.h"
 #include "shell/AfterFirstFrame.h"
@@ -25,7 +27,7 @@ juce::String DefaultSaveDialog()
 {
     juce::FileChooser chooser (InLanguage ("Please enter the file name and format to save, e.g. xx.aac ; xx.flac",
                                            "请输入要保存的文件名和格式，如xx.aac ; xx.flac"),
-                               juce::File::getSpecialLocation (juce::File::userDesktopDirectory),
+                               SaveDialogStart (platform::UserDesktopDir(), juce::File::getSpecialLocation (juce::File::userHomeDirectory)),
                                "*.aac;*.flac");
 
     if (! chooser.browseForFileToSave (true))
@@ -257,6 +259,7 @@ void recPanel::startRecording()
     loadTake (juce::File());
     juce::File (wavPath).deleteFile();
     juce::File (flacPath).deleteFile();
+    liveView.clear(); // its waveform was the take just deleted
     takeView.setVisible (false);
     liveView.setVisible (true);
 

@@ -12,3 +12,5 @@ SaveRoute RouteSave (const juce::String& chosenPath)
 
     return { SaveRoute::Kind::convertToAac, chosenPath + ".aac", true };
 }
+
+juce::File SaveDialogStart (const juce::File& desktop, const juce::File& home) { return desktop.isDirectory() ? desktop : home; }

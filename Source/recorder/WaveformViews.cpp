@@ -10,6 +10,12 @@ RecordingThumbnail::RecordingThumbnail()
 
 RecordingThumbnail::~RecordingThumbnail() { thumbnail.removeChangeListener (this); }
 
+void RecordingThumbnail::clear()
+{
+    thumbnail.clear();
+    repaint();
+}
+
 void RecordingThumbnail::paint (juce::Graphics& g)
 {
     g.fillAll (WaveformColours::background);

@@ -20,6 +20,9 @@ public:
 
     juce::AudioThumbnail& getAudioThumbnail() { return thumbnail; }
 
+    /** Forgets the waveform shown, once the take it came from is gone. */
+    void clear();
+
     void paint (juce::Graphics& g) override;
 
 private:

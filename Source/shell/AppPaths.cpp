@@ -44,6 +44,8 @@ juce::String GetSettingDir() { return GetAppDataPath() + "/setting/"; }
 juce::String GetSoundDir() { return GetAppDataPath() + "/sound/" + languageFolder(); }
 juce::String GetWavDir() { return GetAppDataPath() + "/wav/"; }
 
+juce::File GetWindowIconFile() { return GetResourcesDir().getSiblingFile ("icons").getChildFile ("hicolor/256x256/apps/olvanq-panel.png"); }
+
 juce::File GetPreferencesDir() { return platform::UserConfigHome().getChildFile ("olvanqPanel"); }
 
 void SetAppRootsForTesting (const juce::File& dataDir, const juce::File& resourcesDir)

@@ -1,6 +1,8 @@
 #include "shell/MainHostWindow.h"
+#include "platform/WindowClass.h"
 #include "shell/AfterFirstFrame.h"
 #include "shell/AppEnvironment.h"
+#include "shell/AppPaths.h"
 #include "shell/HostMenus.h"
 #include "shell/InternalPluginFormat.h"
 #include "shell/MainContent.h"
@@ -28,6 +30,7 @@ MainHostWindow::MainHostWindow (juce::ApplicationProperties* settingsStore, juce
     setTitleBarButtonsRequired (allButtons, true);
 
     addPluginFormats();
+    identifyToTheDesktop();
 
     SetWideWindow (0);
     centreWithSize (narrowWidth, windowHeight);
@@ -51,6 +54,22 @@ MainHostWindow::MainHostWindow (juce::ApplicationProperties* settingsStore, juce
         maximise->setVisible (true);
         maximise->setEnabled (true);
     }
+}
+
+void MainHostWindow::identifyToTheDesktop()
+{
+    auto* peer = getPeer();
+
+    if (peer == nullptr)
+        return;
+
+    // The class matches the desktop entry's name in every language; the title stays translated.
+    platform::SetWindowClass ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle(), "olvanq-panel");
+
+    const auto icon = juce::ImageFileFormat::loadFrom (GetWindowIconFile());
+
+    if (icon.isValid())
+        peer->setIcon (icon);
 }
 
 MainHostWindow::~MainHostWindow()

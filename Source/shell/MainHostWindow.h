@@ -59,6 +59,8 @@ public:
 
 private:
     void addPluginFormats();
+    /** The window's class for docks and its icon, set before it is mapped. */
+    void identifyToTheDesktop();
     void finishPluginHostSetUp();
 
     juce::ApplicationProperties* settings;

@@ -8,6 +8,12 @@ panel="$1"; ARTEFACTS="$2"
 gui_setup
 settings="$XDG_CONFIG_HOME/olvanqPanel/olvanqPanel.settings"
 
+# Docks and task switchers group the window with the desktop entry by its class, the same
+# in every language, and show the icon the window carries.
+has_class() { xprop -id "$1" WM_CLASS | grep -qx 'WM_CLASS(STRING) = "olvanq-panel", "olvanq-panel"'; } # window
+# _NET_WM_ICON as numbers: width, height, then the pixels.
+has_icon() { xprop -id "$1" -notype 32c _NET_WM_ICON | grep -q '^_NET_WM_ICON = 256, 256, '; } # window
+
 start_panel() { # language, log name
   launch /dev/null "$1" "$work/$2.log" "$panel"
 }
@@ -21,6 +27,8 @@ wait_ready() { # window
 start_panel en_US.UTF-8 en
 win="$(window_named olvanqPanel)"
 check "English window appears as olvanqPanel" test -n "$win"
+check "English window's class is the desktop entry's" has_class "$win"
+check "English window carries the panel's icon" has_icon "$win"
 check "narrow window 1008x600 centred" wait_geometry "$win" "456,240 1008x600"
 shot start-en-narrow
 set_ini="$XDG_DATA_HOME/com.olvanq.panel/setting/set.ini"
@@ -55,6 +63,8 @@ rm -f "$settings"
 start_panel zh_CN.UTF-8 zh
 win="$(window_named "$(printf '\xe6\xac\xa7\xe6\xa2\xb5\xe5\x85\x8b\xe6\x8e\xa7\xe5\x88\xb6\xe9\x9d\xa2\xe6\x9d\xbf')")"
 check "Chinese window appears under the Chinese name" test -n "$win"
+check "Chinese window's class is the desktop entry's" has_class "$win"
+check "Chinese window carries the panel's icon" has_icon "$win"
 shot start-zh-narrow
 check "Chinese panel ready" wait_ready "$win"
 kill -INT "$panel_pid"

@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
 # The panel started with no X display (a text console, SSH without forwarding, a stale
 # DISPLAY) says in one line that it needs a graphical session, exits non-zero and
-# touches nothing.
-# Usage: no_display.sh <panel executable>
+# touches nothing. Its test build, which people start by hand too, does the same.
+# Usage: no_display.sh <panel executable> [<more programs>...]
 set -uo pipefail
-panel="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
 
 check_no_display() { # description, then env arguments that leave no display
-  local what="$1"; shift
-  local home="$work/$what" before=$failures
+  local home="$work/$(basename "$panel")/$1" what="$(basename "$panel"): $1" before=$failures
+  shift
   mkdir -p "$home"
   env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
     "$@" timeout 10 "$panel" >"$home/out.log" 2>&1
@@ -37,11 +36,13 @@ check_no_display() { # description, then env arguments that leave no display
   if [[ $failures -eq $before ]]; then echo "ok   $what: $(cat "$home/said.log")"; fi
 }
 
-check_no_display "DISPLAY unset"
-check_no_display "DISPLAY empty" DISPLAY=
-# A Wayland socket alone is no help: JUCE draws through X11 only.
-check_no_display "Wayland without XWayland" WAYLAND_DISPLAY=wayland-0
-# A DISPLAY left over from an ended session names a server that is gone.
-check_no_display "DISPLAY names no server" DISPLAY=:4711
+for panel in "$@"; do
+  check_no_display "DISPLAY unset"
+  check_no_display "DISPLAY empty" DISPLAY=
+  # A Wayland socket alone is no help: JUCE draws through X11 only.
+  check_no_display "Wayland without XWayland" WAYLAND_DISPLAY=wayland-0
+  # A DISPLAY left over from an ended session names a server that is gone.
+  check_no_display "DISPLAY names no server" DISPLAY=:4711
+done
 
 exit $((failures > 0))

@@ -212,6 +212,50 @@ TEST_F (RecordPage, FilesThatCannotBeOpenedAreNotShownAsATake)
     EXPECT_FALSE (rec().save_btn().isEnabled());
 }
 
+// Whether the live view draws any waveform pixel (the background is translucent black).
+bool DrawsAWaveform (juce::Component& view)
+{
+    const auto image = view.createComponentSnapshot (view.getLocalBounds());
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getBlue() > 0xc0)
+                return true;
+
+    return false;
+}
+
+// A start deletes the previous take; from then on the live view must not show it, whether
+// or not the new take's files could be opened.
+TEST_F (RecordPage, TheLiveViewForgetsTheDeletedTake)
+{
+    for (const bool newTakeOpens : { true, false })
+    {
+        SCOPED_TRACE (newTakeOpens ? "the new take opens" : "the new take cannot be opened");
+        buildPage();
+        auto& live = rec().get_live_view();
+        clickNow (rec().record_btn());
+        pump (20);
+        clickNow (rec().record_btn());
+        ASSERT_GT (live.getAudioThumbnail().getTotalLength(), 0.0);
+        ASSERT_TRUE (DrawsAWaveform (live));
+
+        if (! newTakeOpens)
+        {
+            wavFolder.deleteRecursively();
+            wavFolder.replaceWithText ("a file where the wav folder should be");
+        }
+
+        clickNow (rec().record_btn());
+
+        EXPECT_EQ (rec().get_recorder().isWriting(), newTakeOpens);
+        EXPECT_TRUE (live.isVisible());
+        EXPECT_EQ (live.getAudioThumbnail().getTotalLength(), 0.0);
+        EXPECT_FALSE (DrawsAWaveform (live));
+        page.reset();
+    }
+}
+
 TEST_F (RecordPage, StopIfRecordingCompletesTheTakeAndIsHarmlessOtherwise)
 {
     record_panel::stopIfRecording(); // no page at all

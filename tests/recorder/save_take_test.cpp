@@ -129,6 +129,44 @@ TEST (SaveRoute, ExtensionDecidesConversionCopyOrAppendedAac)
     }
 }
 
+// The dialog opens on a folder, so it offers no name of its own: with the start JUCE's
+// save browser is given, the file it would save before anything is typed is the folder.
+TEST_F (SaveFixture, SaveDialogStartsInAFolderWithNoFileName)
+{
+    const auto home = temp ("home");
+    const auto desktop = temp ("home/Desktop");
+    const auto aFile = temp ("home/Desktop.txt");
+    desktop.createDirectory();
+    aFile.replaceWithText ("not a folder");
+
+    struct Row
+    {
+        const char* what;
+        juce::File desktop;
+        juce::File expected;
+    };
+
+    const Row rows[] = {
+        { "desktop folder exists", desktop, desktop },
+        { "no desktop folder", temp ("home/Missing"), home },
+        { "desktop names a file", aFile, home },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        const auto start = SaveDialogStart (row.desktop, home);
+        EXPECT_EQ (start, row.expected);
+
+        juce::FileBrowserComponent browser (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+                                            start,
+                                            nullptr,
+                                            nullptr);
+        EXPECT_EQ (browser.getRoot(), row.expected);
+        EXPECT_EQ (browser.getSelectedFile (0), row.expected); // the name box is empty
+    }
+}
+
 // The real encoder: the file must be AAC-LC in an M4A-branded MPEG-4 file whose stream
 // is exactly as long as the source, and sound like it.
 TEST_F (SaveFixture, AacFileMatchesTheSourceFormatLengthAndContent)
@@ -176,7 +214,9 @@ TEST_F (SaveFixture, AacFileMatchesTheSourceFormatLengthAndContent)
     }
 }
 
-// Every failure returns -1 with its stage's line and leaves no file at or beside the destination.
+// Every failure returns -1 and leaves no file at or beside the destination. A stage that
+// fails says so in its own line, which is the last one; only a conversion that reached the
+// loop closes with "encode() returning -1".
 TEST_F (SaveFixture, FailuresLeaveNoDestinationNorTemporaryFile)
 {
     struct Row
@@ -227,6 +267,15 @@ TEST_F (SaveFixture, FailuresLeaveNoDestinationNorTemporaryFile)
           },
           "blocked/x.aac",
           "encodeToMp3: FAILED to create output file: err=-20" },
+        // Converted, but the finished file cannot take the place of a folder.
+        { "destination is a folder",
+          [&] {
+              temp ("out/folder.aac").createDirectory();
+              WriteSineWav (temp ("ok.wav"), 48000.0, 2, 4096);
+              return temp ("ok.wav");
+          },
+          "out/folder.aac",
+          "encodeToMp3: FAILED to create output file: err=-21" },
     };
 
     temp ("out").createDirectory();
@@ -243,9 +292,11 @@ TEST_F (SaveFixture, FailuresLeaveNoDestinationNorTemporaryFile)
         EXPECT_EQ (encoder.encode(), -1);
 
         const auto lines = juce::StringArray (log.lines().begin() + before, log.lines().size() - before);
-        EXPECT_TRUE (lines.contains (row.line)) << lines.joinIntoString ("\n");
-        EXPECT_EQ (lines[lines.size() - 1], "encodeToMp3: encode() returning -1 (encode error)");
-        EXPECT_TRUE (folderListing (temp ("out")).isEmpty());
+        EXPECT_EQ (lines[lines.size() - 1], row.line) << lines.joinIntoString ("\n");
+        EXPECT_EQ (lines.indexOf (row.line), lines.size() - 1) << lines.joinIntoString ("\n");
+        auto left = folderListing (temp ("out"));
+        left.removeString ("folder.aac");
+        EXPECT_TRUE (left.isEmpty()) << left.joinIntoString (" ");
     }
 }
 
@@ -284,14 +335,16 @@ TEST_F (SaveFixture, EachEncoderStageFailureIsLoggedAndCleanedUp)
     {
         ScriptedEncoder::Stage stage;
         const char* line;
+        const char* last; // the stage's own line is the last unless the loop was reached
     };
 
+    const char* const loopFailed = "encodeToMp3: encode() returning -1 (encode error)";
     const Row rows[] = {
-        { ScriptedEncoder::codec, "encodeToMp3: AudioFormatGetProperty failed: err=-1094995529" },
-        { ScriptedEncoder::output, "encodeToMp3: FAILED to create output file: err=-13" },
-        { ScriptedEncoder::header, "encodeToMp3: FAILED to set client format on dest: err=-5" },
-        { ScriptedEncoder::writing, "encodeToMp3: write error: -28" },
-        { ScriptedEncoder::finishing, "encodeToMp3: write error: -28" },
+        { ScriptedEncoder::codec, "encodeToMp3: AudioFormatGetProperty failed: err=-1094995529", nullptr },
+        { ScriptedEncoder::output, "encodeToMp3: FAILED to create output file: err=-13", nullptr },
+        { ScriptedEncoder::header, "encodeToMp3: FAILED to set client format on dest: err=-5", nullptr },
+        { ScriptedEncoder::writing, "encodeToMp3: write error: -28", loopFailed },
+        { ScriptedEncoder::finishing, "encodeToMp3: write error: -28", loopFailed },
     };
 
     const auto source = temp ("source.wav");
@@ -306,8 +359,11 @@ TEST_F (SaveFixture, EachEncoderStageFailureIsLoggedAndCleanedUp)
         encodeToMp3 encoder ([&] { return std::make_unique<ScriptedEncoder> (row.stage); });
         encoder.setFiles (source.getFullPathName(), destination.getFullPathName());
 
+        const auto before = log.lines().size();
         EXPECT_EQ (encoder.encode(), -1);
-        EXPECT_TRUE (log.contains (row.line));
+        const auto lines = juce::StringArray (log.lines().begin() + before, log.lines().size() - before);
+        EXPECT_TRUE (lines.contains (row.line)) << lines.joinIntoString ("\n");
+        EXPECT_EQ (lines[lines.size() - 1], row.last != nullptr ? row.last : row.line) << lines.joinIntoString ("\n");
         EXPECT_EQ (destination.loadFileAsString(), "saved earlier");
         EXPECT_EQ (folderListing (temp ("out")), juce::StringArray ("kept.aac"));
     }

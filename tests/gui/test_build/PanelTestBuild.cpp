@@ -40,6 +40,7 @@
 #include "pages/LeftPanel.h"
 #include "pages/PresetPage.h"
 #include "shell/MainPanel.h"
+#include "shell/PanelMain.h"
 #include "shell/PluginHostApp.h"
 
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
@@ -566,6 +567,7 @@ private:
     std::shared_ptr<ScriptedHidManager> manager;
     std::unique_ptr<TestControl> control;
 };
+juce::JUCEApplicationBase* CreateTestBuildApplication() { return new PanelTestBuildApp(); }
 } // namespace
 
-START_JUCE_APPLICATION (PanelTestBuildApp)
+int main (int argc, char* argv[]) { return RunPanelApplication (argc, argv, CreateTestBuildApplication); }

@@ -12,7 +12,8 @@ class left_panel;
 //                  playing=<0|1> position=<s> length=<take view's end, s> peak=<output peak
 //                  since the last REC, -1 without --fake-audio (FakeAudioOption.h)> wav=<path> flac=<path>"
 //   SAVEAS <path>  the next save dialog answers this path (an empty answer cancels)
-// Every alert of the page is also printed as "ALERT <title>|<message>" before it shows.
+// From the first REC or SAVEAS on, every alert of the page is also printed as
+// "ALERT <title>|<message>" before it shows; earlier alerts only show.
 
 /** Runs a recorder command; false when the words are no recorder command. */
 bool RunRecorderCommand (const juce::StringArray& words, left_panel* panel, const std::function<void (const juce::String&)>& emit);
