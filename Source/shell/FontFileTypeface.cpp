@@ -1,7 +1,11 @@
 #include "shell/FontFileTypeface.h"
+#include "shell/FallbackFaces.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+
+#include <memory>
+#include <mutex>
 
 namespace
 {
@@ -18,29 +22,55 @@ public:
 
     ~FontFileTypeface() override
     {
+        fallbacks.reset(); // its faces live in the library
         FT_Done_Face (face);
         FT_Done_FreeType (library);
     }
 
     bool loadGlyphIfPossible (juce::juce_wchar character) override
     {
-        const auto glyphIndex = FT_Get_Char_Index (face, static_cast<FT_ULong> (character));
-        if (FT_Load_Glyph (face, glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM | FT_LOAD_NO_HINTING) != 0
-            || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-            return false;
-
+        const std::lock_guard<std::mutex> hold (faceLock);
         const auto scale = 1.0f / static_cast<float> (face->ascender - face->descender);
-        juce::Path shape;
-        if (! outlineToPath (face->glyph->outline, scale, shape))
-            return false;
+        const auto glyphIndex = FT_Get_Char_Index (face, static_cast<FT_ULong> (character));
 
-        addGlyph (character, shape, static_cast<float> (face->glyph->metrics.horiAdvance) * scale);
-        if (FT_HAS_KERNING (face))
+        // A character the face lacks is drawn from the first installed face that has it,
+        // at the same size to the em; only when none has it does the face's missing-glyph
+        // box stand in, so that the text still shows that something is missing. Line
+        // breaks and tabs are never drawn: they need no search through the fonts.
+        if (glyphIndex == 0 && character >= 0x20)
+        {
+            if (fallbacks == nullptr)
+                fallbacks = std::make_unique<FallbackFaces> (library);
+            if (FT_Face other = fallbacks->faceFor (character))
+                return addGlyphFrom (other,
+                                     character,
+                                     FT_Get_Char_Index (other, static_cast<FT_ULong> (character)),
+                                     scale * static_cast<float> (face->units_per_EM) / static_cast<float> (other->units_per_EM));
+        }
+
+        if (! addGlyphFrom (face, character, glyphIndex, scale))
+            return false;
+        if (glyphIndex != 0 && FT_HAS_KERNING (face))
             addKerningWithEveryCharacter (character, glyphIndex, scale);
         return true;
     }
 
 private:
+    /** Adds the glyph's outline, in the source face's units times the scale. */
+    bool addGlyphFrom (FT_Face source, juce::juce_wchar character, FT_UInt glyphIndex, float scale)
+    {
+        if (FT_Load_Glyph (source, glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM | FT_LOAD_NO_HINTING) != 0
+            || source->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+            return false;
+
+        juce::Path shape;
+        if (! outlineToPath (source->glyph->outline, scale, shape))
+            return false;
+
+        addGlyph (character, shape, static_cast<float> (source->glyph->metrics.horiAdvance) * scale);
+        return true;
+    }
+
     // The conversion JUCE's FreeType typefaces make: on-curve points are line ends,
     // conic control points quadratic curves, cubic pairs cubic curves.
     static bool outlineToPath (const FT_Outline& outline, float scale, juce::Path& out)
@@ -121,6 +151,8 @@ private:
 
     FT_Library library;
     FT_Face face;
+    std::unique_ptr<FallbackFaces> fallbacks; // made when a character is first missing
+    std::mutex faceLock;                      // FreeType faces are not safe to share between threads
 };
 } // namespace
 

@@ -141,8 +141,8 @@ TEST_F (HintedCaption, KeepsThePlacementOfEachAlignment)
         }
 }
 
-// A caption wider than its area is squeezed into it rather than cut or spilled.
-TEST_F (HintedCaption, SqueezesTextThatDoesNotFit)
+// A caption wider than its area is set inside it (here on two lines) rather than cut or spilled.
+TEST_F (HintedCaption, KeepsTextThatDoesNotFitInsideItsArea)
 {
     const auto text = style::utf8 ("Noise reduction \xe9\x99\x8d\xe5\x99\xaa");
     const float natural = style::captionWidth (text, 12.0f);

@@ -12,6 +12,39 @@ juce::Rectangle<float> bounds (const PictureSpec& p) { return { 0.0f, 0.0f, stat
 
 float radiusFor (const PictureSpec& p) { return juce::jmin (6.0f, p.height / 4.0f); }
 
+/** Air between a button's caption and its left and right edges: clear of the border and
+    the rounded corners. */
+constexpr int sideMargin = 6;
+
+/** Buttons of one kind and size stand side by side (the EQ presets, the light colours):
+    their captions share one size and one cut of the face, the largest at which every
+    caption of them fits the area in one line, trying the normal cut before the condensed
+    one. When none fits, each caption finds its own way. */
+void drawSharedCaption (juce::Graphics& g, const PictureSpec& p, int language, juce::Rectangle<int> area, float askedHeight,
+                        juce::Colour ink)
+{
+    std::vector<juce::String> group;
+    for (const auto& other : pictures::AllPictures())
+        if (other.kind == p.kind && other.width == p.width && other.height == p.height)
+            group.push_back (style::caption (other, language));
+    const auto allFit = [&] (float height, style::Cut cut) {
+        for (const auto& caption : group)
+            if (style::captionWidth (caption, height, cut) > static_cast<float> (area.getWidth()))
+                return false;
+        return true;
+    };
+
+    const auto text = style::caption (p, language);
+    for (const auto cut : { style::Cut::normal, style::Cut::condensed })
+        for (const float height : style::legibleHeightsFrom (askedHeight))
+            if (allFit (height, cut))
+            {
+                style::drawCaption (g, text, area, height, ink, juce::Justification::centred, cut);
+                return;
+            }
+    style::drawCaption (g, text, area, askedHeight, ink);
+}
+
 // Controls sitting on the ground colour draw faint text there; status colours by state.
 juce::Colour stateColour (int state) { return state == 2 ? colours::warn : state == 1 ? colours::accent : colours::textOff; }
 } // namespace
@@ -116,8 +149,12 @@ void drawCaptionButton (juce::Graphics& g, const PictureSpec& p, int language)
 {
     const auto s = style::faceStyle (p.face, false);
     style::drawFace (g, bounds (p), s, radiusFor (p));
-    const float textHeight = juce::jmin (15.0f, p.height * 0.52f);
-    style::drawCaption (g, style::caption (p, language), juce::Rectangle<int> (4, s.shiftY, p.width - 8, p.height), textHeight, s.ink);
+    drawSharedCaption (g,
+                       p,
+                       language,
+                       { sideMargin, s.shiftY, p.width - 2 * sideMargin, p.height },
+                       juce::jmin (15.0f, p.height * 0.52f),
+                       s.ink);
 }
 
 void drawIconButton (juce::Graphics& g, const PictureSpec& p, int language)
@@ -187,7 +224,7 @@ void drawSwatch (juce::Graphics& g, const PictureSpec& p, int language)
         g.setColour (colour.withAlpha (0.6f));
         g.drawEllipse (spot.expanded (3.0f), 1.5f);
     }
-    style::drawCaption (g, style::caption (p, language), { 2, 42, p.width - 4, 16 }, 12.0f, s.ink);
+    drawSharedCaption (g, p, language, { sideMargin, 42, p.width - 2 * sideMargin, 16 }, 12.0f, s.ink);
 }
 
 void drawToggle (juce::Graphics& g, const PictureSpec& p)

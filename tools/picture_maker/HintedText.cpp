@@ -141,6 +141,7 @@ HintedTextLine::HintedTextLine (const juce::AttributedString& text, float horizo
         const float unitsPerHeight = static_cast<float> (face->ascender - face->descender);
         const float pixelsPerUnit = attribute.font.getHeight() / unitsPerHeight;
         const float em = pixelsPerUnit * static_cast<float> (face->units_per_EM);
+        smallestEm = smallestEm == 0.0f ? em : juce::jmin (smallestEm, em);
         ascent = juce::jmax (ascent, pixelsPerUnit * static_cast<float> (face->ascender));
         descent = juce::jmax (descent, -pixelsPerUnit * static_cast<float> (face->descender));
         if (FT_Set_Char_Size (face,
@@ -160,6 +161,7 @@ HintedTextLine::HintedTextLine (const juce::AttributedString& text, float horizo
         for (auto p = runText.getCharPointer(); ! p.isEmpty(); ++p)
         {
             const FT_UInt index = FT_Get_Char_Index (face, static_cast<FT_ULong> (*p));
+            allGlyphs = allGlyphs && (index != 0 || *p < 0x20);
             if (previous != 0 && index != 0 && FT_HAS_KERNING (face))
             {
                 FT_Vector kerning {};

@@ -32,6 +32,13 @@ public:
     /** False when a run's face could not be opened; that run takes no space and draws nothing. */
     bool hasAllFaces() const noexcept { return allFaces; }
 
+    /** The smallest em of the runs, in pixels; 0 for an empty line. */
+    float getSmallestEm() const noexcept { return smallestEm; }
+
+    /** False when a character has no glyph in its run's face and shows as the face's
+        missing-glyph box. */
+    bool hasAllGlyphs() const noexcept { return allGlyphs; }
+
 private:
     struct Glyph
     {
@@ -44,4 +51,6 @@ private:
     std::vector<Glyph> glyphs;
     float width = 0.0f, ascent = 0.0f, descent = 0.0f;
     bool allFaces = true;
+    bool allGlyphs = true;
+    float smallestEm = 0.0f;
 };
