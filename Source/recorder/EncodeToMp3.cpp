@@ -1,8 +1,7 @@
 #include "recorder/EncodeToMp3.h"
+#include "platform/AtomicFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
-
-#include <cstdio>
 
 namespace
 {
@@ -11,24 +10,23 @@ void Log (const juce::String& line) { juce::Logger::writeToLog ("encodeToMp3: " 
 constexpr int framesPerRead = 8192;
 } // namespace
 
-juce::File TemporarySiblingOf (const juce::File& destination)
+juce::String SaveTemporaryPrefix (const juce::File& destination) { return "." + destination.getFileName() + ".part-"; }
+
+void RemoveInterruptedSaves (const juce::File& folder)
 {
-    juce::Random random;
+    const auto isInterruptedSave = [] (const juce::String& name) {
+        const auto at = name.lastIndexOf (".part-");
+        const auto saved = name.substring (name.startsWithChar ('.') ? 1 : 0, at);
+        const auto hex = name.substring (at + 6);
+        return at > 0 && hex.isNotEmpty() && hex.containsOnly ("0123456789abcdef")
+               && (saved.endsWithIgnoreCase (".aac") || saved.endsWithIgnoreCase (".flac")) && saved.length() > 0;
+    };
 
-    for (;;)
-    {
-        const auto suffix = juce::String::toHexString (random.nextInt (0x10000)).paddedLeft ('0', 4);
-        const auto candidate = destination.getSiblingFile (destination.getFileName() + ".part-" + suffix);
-
-        if (! candidate.exists() && ! candidate.isSymbolicLink())
-            return candidate;
-    }
-}
-
-bool ReplaceWith (const juce::File& temporary, const juce::File& destination)
-{
-    // rename() swaps the file in atomically; JUCE's move deletes the target first.
-    return std::rename (temporary.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8()) == 0;
+    // The folder is the user's: only names this program's saves make are touched, and
+    // only files.
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles, juce::File::FollowSymlinks::no))
+        if (isInterruptedSave (entry.getFile().getFileName()) && ! entry.getFile().isSymbolicLink())
+            entry.getFile().deleteFile();
 }
 
 encodeToMp3::encodeToMp3() : encodeToMp3 (platform::CreateFfmpegAacEncoder) {}
@@ -45,23 +43,27 @@ int encodeToMp3::setFiles (const juce::String& sourcePath, const juce::String& d
 int encodeToMp3::encode()
 {
     const juce::File target (destination);
-    const auto temporary = TemporarySiblingOf (target);
-    auto result = convertInto (temporary);
+    RemoveInterruptedSaves (target.getParentDirectory());
 
-    if (result == 0 && ! ReplaceWith (temporary, target))
+    // The conversion goes to a hidden temporary file that replaces the destination only
+    // once every byte is on the disk.
+    platform::TemporaryBeside temporary;
+    auto result = convertInto (temporary, target);
+
+    if (result == 0)
     {
-        Log ("FAILED to create output file: err=-1");
-        result = -1;
+        if (const auto committed = temporary.commit(); committed.failed())
+        {
+            Log ("FAILED to create output file: err=-1");
+            result = -1;
+        }
     }
-
-    if (result != 0)
-        temporary.deleteFile();
 
     Log (result == 0 ? "encode() returning 0 (success)" : "encode() returning -1 (encode error)");
     return result;
 }
 
-int encodeToMp3::convertInto (const juce::File& temporary)
+int encodeToMp3::convertInto (platform::TemporaryBeside& temporary, const juce::File& target)
 {
     const juce::File input (source);
 
@@ -104,7 +106,13 @@ int encodeToMp3::convertInto (const juce::File& temporary)
 
     Log (juce::String::formatted ("AAC format sr=%.0f ch=%d", rate, channels));
 
-    if (const auto err = encoder->createOutput (temporary.getFullPathName()); err != 0)
+    if (temporary.create (target, SaveTemporaryPrefix (target)).failed())
+    {
+        Log ("FAILED to create output file: err=" + juce::String (-temporary.getCreateError()));
+        return -1;
+    }
+
+    if (const auto err = encoder->createOutput (temporary.file().getFullPathName()); err != 0)
     {
         Log ("FAILED to create output file: err=" + juce::String (err));
         return -1;
