@@ -118,11 +118,15 @@ void AudioRecorder::stop()
 
     // A FLAC encoder that lost a write cannot complete its stream information (the sample
     // count stays unknown), so the file goes; the WAV file's header already matches what
-    // it holds.
+    // it holds, since its stream keeps only whole writes.
     if (takeWasCutShort())
     {
         juce::Logger::writeToLog ("AudioRecorder: the take could not be written; " + takeFlacFile.getFullPathName() + " removed");
         takeFlacFile.deleteFile();
+
+        // Cut off before its header was whole, the WAV file holds nothing that can be read.
+        if (held < 0)
+            takeWavFile.deleteFile();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/MainHostWindow.h"
 #include "shell/AfterFirstFrame.h"
 #include "shell/AppEnvironment.h"
+#include "shell/FirstRunCopy.h"
 #include "shell/HostMenus.h"
 #include "shell/InternalPluginFormat.h"
 #include "shell/MainContent.h"
@@ -43,6 +44,7 @@ MainHostWindow::MainHostWindow (juce::ApplicationProperties* settingsStore, juce
         if (window != nullptr)
             StartGlobalHotKeys();
     });
+    RunAfterFirstFrame (RemoveLeftoverImports);
 
     finishPluginHostSetUp();
 
