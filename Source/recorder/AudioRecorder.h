@@ -57,7 +57,6 @@ public:
                                            int numOutputChannels, int numSamples,
                                            const juce::AudioIODeviceCallbackContext& context) override;
 
-    static constexpr int fileBufferBytes = 32768;
     static constexpr int fifoFrames = 32768;
 
 private:

@@ -19,7 +19,7 @@ void RemoveInterruptedSaves (const juce::File& folder)
         const auto saved = name.substring (name.startsWithChar ('.') ? 1 : 0, at);
         const auto hex = name.substring (at + 6);
         return at > 0 && hex.isNotEmpty() && hex.containsOnly ("0123456789abcdef")
-               && (saved.endsWithIgnoreCase (".aac") || saved.endsWithIgnoreCase (".flac")) && saved.length() > 0;
+               && (saved.endsWithIgnoreCase (".aac") || saved.endsWithIgnoreCase (".flac"));
     };
 
     // The folder is the user's: only names this program's saves make are touched, and
