@@ -1,5 +1,6 @@
 #include "effect_pad/CLibMP3DLL.h"
 #include "effect_pad/EffectLog.h"
+#include "platform/FileKinds.h"
 #include "shell/AppEnvironment.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -84,7 +85,11 @@ bool CLibMP3DLL::Load (const juce::String& path)
     effect_log::Write ("CLibMP3DLL: Trying to load: " + path);
     effect_log::Write (juce::String ("CLibMP3DLL: File exists: ") + (file.exists() ? "yes" : "no"));
 
-    std::unique_ptr<juce::AudioFormatReader> reader (file.existsAsFile() ? impl->formatManager.createReaderFor (file) : nullptr);
+    // Opened without blocking and only as a regular file: a FIFO under the effect's name
+    // would otherwise hold the message thread until someone wrote to it.
+    auto stream = platform::OpenRegularFileForReading (file);
+    std::unique_ptr<juce::AudioFormatReader> reader (stream != nullptr ? impl->formatManager.createReaderFor (std::move (stream))
+                                                                       : nullptr);
     if (reader == nullptr)
     {
         effect_log::Write ("CLibMP3DLL: Failed to create reader for file");

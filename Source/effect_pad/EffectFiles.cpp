@@ -1,4 +1,5 @@
 #include "effect_pad/EffectFiles.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileKinds.h"
 
 #include <algorithm>
@@ -14,15 +15,23 @@ std::vector<juce::File> List (const juce::File& folder)
 {
     std::vector<juce::File> files;
 
+    // Hidden names are left out: they are the desktop's and our own temporary files (an
+    // import in progress, or one a kill cut short), never effects the user added. Only
+    // regular files make tiles: a FIFO would block whoever opens it.
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles, juce::File::FollowSymlinks::no))
-        if (HasMp3Extension (entry.getFile().getFileName()))
-            files.push_back (entry.getFile());
+        if (const auto& file = entry.getFile(); IsEffectFileName (file.getFileName()) && platform::IsRegularFile (file))
+            files.push_back (file);
 
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
-        const auto order = a.getFileName().compareIgnoreCase (b.getFileName());
-        return order != 0 ? order < 0 : a.getFileName() < b.getFileName();
-    });
+    std::sort (files.begin(), files.end(), ComesBefore);
     return files;
+}
+
+bool IsEffectFileName (const juce::String& fileName) { return HasMp3Extension (fileName) && ! fileName.startsWithChar ('.'); }
+
+bool ComesBefore (const juce::File& a, const juce::File& b)
+{
+    const auto byName = NameOf (a).compareIgnoreCase (NameOf (b));
+    return byName != 0 ? byName < 0 : a.getFileName() < b.getFileName();
 }
 
 juce::String NameOf (const juce::File& file)
@@ -41,7 +50,7 @@ juce::File Resolve (const juce::File& folder, const juce::String& name)
 {
     const auto exact = folder.getChildFile (name + ".mp3");
 
-    if (exact.existsAsFile())
+    if (platform::IsRegularFile (exact))
         return exact;
 
     for (const auto& file : List (folder))
@@ -66,9 +75,9 @@ int Import (const juce::Array<juce::File>& chosen, const juce::File& folder)
         if (platform::RealPath (source) == platform::RealPath (target))
             continue;
 
-        juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-
-        if (source.copyFileTo (temporary.getFile()) && temporary.overwriteTargetFileWithTemporary())
+        // The temporary name is hidden and does not end in ".mp3", so neither the grid nor a
+        // file manager shows a copy in progress; one a kill leaves behind goes at the next start.
+        if (platform::ReplaceFileWithCopy (target, source, platform::TemporaryPrefixFor (target)).wasOk())
             ++copied;
     }
 

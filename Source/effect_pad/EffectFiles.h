@@ -8,10 +8,17 @@
 // name is its file name without the extension.
 namespace effect_files
 {
-/** Files (hidden ones too) at the top of the folder whose names end in ".mp3" in any
-    case, sorted by name ignoring case. Sub-folders are not searched: a tile must play
-    and delete exactly the file it was made from. */
+/** The regular files at the top of the folder whose names end in ".mp3" in any case and
+    are not hidden, in tile order (ComesBefore). Sub-folders are not searched: a tile must
+    play and delete exactly the file it was made from. */
 std::vector<juce::File> List (const juce::File& folder);
+
+/** Whether a file of this name is an effect: ".mp3" in any case, not hidden. */
+bool IsEffectFileName (const juce::String& fileName);
+
+/** Tile order: by effect name ignoring letter case, then by file name, so that "a.mp3"
+    comes before "a.b.mp3" and "A.mp3" before "a.mp3". */
+bool ComesBefore (const juce::File& a, const juce::File& b);
 
 /** The text before the last full stop of the file name. */
 juce::String NameOf (const juce::File& file);
@@ -20,7 +27,7 @@ juce::String NameOf (const juce::File& file);
     not "." or "..", without '/'. Names from the hand-editable map file must pass. */
 bool IsPlainName (const juce::String& name);
 
-/** The effect's file: name + ".mp3" when it exists, else a file at the top of the folder
+/** The effect's file: name + ".mp3" when it is a regular file, else a file at the top of the folder
     whose name without extension is the name and whose extension is ".mp3" in any case,
     else name + ".mp3" (which does not exist). */
 juce::File Resolve (const juce::File& folder, const juce::String& name);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform
@@ -24,11 +25,24 @@ InstanceLock::InstanceLock (const juce::String& name, const juce::File& fallback
     folder.createDirectory();
     lockFile = folder.getChildFile (fileName);
 
-    fd = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // In a shared folder anyone can plant a link or a FIFO under our name: a link is never
+    // followed (no file gets created where it points), and only a regular file of this user
+    // serves as the lock. Non-blocking, so that a FIFO cannot hold the start up.
+    fd = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
 
     if (fd < 0)
     {
         openError = juce::String (std::strerror (errno));
+        return;
+    }
+
+    struct stat info
+    {};
+    if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_uid != ::getuid())
+    {
+        openError = "the lock file is not a regular file of this user";
+        ::close (fd);
+        fd = -1;
         return;
     }
 

@@ -1,18 +1,12 @@
 #include "recorder/AudioRecorder.h"
+#include "recorder/TakeFileStream.h"
 
 namespace
 {
 using ThreadedWriter = juce::AudioFormatWriter::ThreadedWriter;
 
-std::unique_ptr<juce::FileOutputStream> OpenTakeStream (const juce::File& file)
-{
-    auto stream = std::make_unique<juce::FileOutputStream> (file, AudioRecorder::fileBufferBytes);
-    return stream->failedToOpen() ? nullptr : std::move (stream);
-}
-
 // The writer owns the stream only once it exists; until then the stream stays ours.
-std::unique_ptr<juce::AudioFormatWriter> MakeWriter (juce::AudioFormat& format, std::unique_ptr<juce::FileOutputStream>& stream,
-                                                     double rate)
+std::unique_ptr<juce::AudioFormatWriter> MakeWriter (juce::AudioFormat& format, std::unique_ptr<TakeFileStream>& stream, double rate)
 {
     std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), rate, 2, 16, {}, 0));
 
@@ -34,6 +28,7 @@ AudioRecorder::AudioRecorder (juce::AudioThumbnail& thumbnailToFeed) : thumbnail
 
 AudioRecorder::~AudioRecorder()
 {
+    cancelPendingUpdate();
     stop();
     writerThread.stopThread (5000);
 }
@@ -50,13 +45,19 @@ void AudioRecorder::startRecording (const juce::File& wavFile, const juce::File&
 
     wavFile.deleteFile();
     flacFile.deleteFile();
+    cancelPendingUpdate();
+    wavFailed = false;
+    flacFailed = false;
 
-    auto wavStream = OpenTakeStream (wavFile);
+    // The streams tell of a failed write from the writing thread; the owner hears of it
+    // on the message thread.
+    const auto tell = [this] { triggerAsyncUpdate(); };
+    auto wavStream = TakeFileStream::Open (wavFile, wavFailed, tell);
 
     if (wavStream == nullptr)
         return;
 
-    auto flacStream = OpenTakeStream (flacFile);
+    auto flacStream = TakeFileStream::Open (flacFile, flacFailed, tell);
 
     if (flacStream == nullptr)
         return;
@@ -78,6 +79,7 @@ void AudioRecorder::startRecording (const juce::File& wavFile, const juce::File&
     framesToWav = 0;
     takeRate = rate;
     takeWavFile = wavFile;
+    takeFlacFile = flacFile;
 
     const juce::ScopedLock sl (writerLock);
     activeWav = wavWriter.get();
@@ -113,6 +115,25 @@ void AudioRecorder::stop()
     if (held != framesToWav.load())
         juce::Logger::writeToLog ("AudioRecorder: take incomplete, " + takeWavFile.getFullPathName() + " holds " + juce::String (held)
                                   + " of " + juce::String (framesToWav.load()) + " frames");
+
+    // A FLAC encoder that lost a write cannot complete its stream information (the sample
+    // count stays unknown), so the file goes; the WAV file's header already matches what
+    // it holds, since its stream keeps only whole writes.
+    if (takeWasCutShort())
+    {
+        juce::Logger::writeToLog ("AudioRecorder: the take could not be written; " + takeFlacFile.getFullPathName() + " removed");
+        takeFlacFile.deleteFile();
+
+        // Cut off before its header was whole, the WAV file holds nothing that can be read.
+        if (held < 0)
+            takeWavFile.deleteFile();
+    }
+}
+
+void AudioRecorder::handleAsyncUpdate()
+{
+    if (takeWasCutShort() && isWriting() && onWriteFailure)
+        onWriteFailure();
 }
 
 bool AudioRecorder::isWriting() const

@@ -5,6 +5,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 /** Records the shared audio device's input into a WAV and a FLAC file at once.
@@ -14,7 +15,7 @@
     thread (as its data receiver), not by the audio thread, because adding a block to a
     thumbnail allocates: the waveform therefore shows exactly what the WAV file holds,
     paused time left out and dropped blocks missing as they are in the file. */
-class AudioRecorder : public juce::AudioIODeviceCallback
+class AudioRecorder : public juce::AudioIODeviceCallback, private juce::AsyncUpdater
 {
 public:
     explicit AudioRecorder (juce::AudioThumbnail& thumbnailToFeed);
@@ -29,6 +30,16 @@ public:
     void stop();
 
     bool isWriting() const;
+
+    /** True once a write of the open or the last take failed (a full disk, say): the take
+        is shorter than what was recorded. Its WAV file then holds the frames written up
+        to the failure with a header that says so, and its FLAC file is removed when the
+        take is closed. Cleared by the next start. */
+    bool takeWasCutShort() const { return wavFailed.load() || flacFailed.load(); }
+
+    /** Called on the message thread, once, when a write of the open take fails; the
+        take goes on (into nothing) until the owner stops it. */
+    std::function<void()> onWriteFailure;
 
     /** 1 while the take is paused; written by the message thread, read once per block. */
     std::atomic<int> paused { 0 };
@@ -46,13 +57,13 @@ public:
                                            int numOutputChannels, int numSamples,
                                            const juce::AudioIODeviceCallbackContext& context) override;
 
-    static constexpr int fileBufferBytes = 32768;
     static constexpr int fifoFrames = 32768;
 
 private:
     using ThreadedWriter = juce::AudioFormatWriter::ThreadedWriter;
 
     void writeBlock (const float* const* inputChannelData, int numInputChannels, int numSamples);
+    void handleAsyncUpdate() override;
 
     juce::AudioThumbnail& thumbnail;
     juce::TimeSliceThread writerThread { "Audio Recorder Thread" };
@@ -66,7 +77,10 @@ private:
     std::atomic<juce::int64> droppedWav { 0 };
     std::atomic<juce::int64> droppedFlac { 0 };
     std::atomic<juce::int64> framesToWav { 0 };
+    std::atomic<bool> wavFailed { false };
+    std::atomic<bool> flacFailed { false };
     juce::File takeWavFile;
+    juce::File takeFlacFile;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioRecorder)
 };

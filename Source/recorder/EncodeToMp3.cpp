@@ -1,9 +1,7 @@
 #include "recorder/EncodeToMp3.h"
+#include "platform/AtomicFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
-
-#include <cerrno>
-#include <cstdio>
 
 namespace
 {
@@ -12,24 +10,23 @@ void Log (const juce::String& line) { juce::Logger::writeToLog ("encodeToMp3: " 
 constexpr int framesPerRead = 8192;
 } // namespace
 
-juce::File TemporarySiblingOf (const juce::File& destination)
+juce::String SaveTemporaryPrefix (const juce::File& destination) { return "." + destination.getFileName() + ".part-"; }
+
+void RemoveInterruptedSaves (const juce::File& folder)
 {
-    juce::Random random;
+    const auto isInterruptedSave = [] (const juce::String& name) {
+        const auto at = name.lastIndexOf (".part-");
+        const auto saved = name.substring (name.startsWithChar ('.') ? 1 : 0, at);
+        const auto hex = name.substring (at + 6);
+        return at > 0 && hex.isNotEmpty() && hex.containsOnly ("0123456789abcdef")
+               && (saved.endsWithIgnoreCase (".aac") || saved.endsWithIgnoreCase (".flac"));
+    };
 
-    for (;;)
-    {
-        const auto suffix = juce::String::toHexString (random.nextInt (0x10000)).paddedLeft ('0', 4);
-        const auto candidate = destination.getSiblingFile (destination.getFileName() + ".part-" + suffix);
-
-        if (! candidate.exists() && ! candidate.isSymbolicLink())
-            return candidate;
-    }
-}
-
-bool ReplaceWith (const juce::File& temporary, const juce::File& destination)
-{
-    // rename() swaps the file in atomically; JUCE's move deletes the target first.
-    return std::rename (temporary.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8()) == 0;
+    // The folder is the user's: only names this program's saves make are touched, and
+    // only files.
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles, juce::File::FollowSymlinks::no))
+        if (isInterruptedSave (entry.getFile().getFileName()) && ! entry.getFile().isSymbolicLink())
+            entry.getFile().deleteFile();
 }
 
 encodeToMp3::encodeToMp3() : encodeToMp3 (platform::CreateFfmpegAacEncoder) {}
@@ -46,19 +43,19 @@ int encodeToMp3::setFiles (const juce::String& sourcePath, const juce::String& d
 int encodeToMp3::encode()
 {
     const juce::File target (destination);
-    const auto temporary = TemporarySiblingOf (target);
-    auto outcome = convertInto (temporary);
+    RemoveInterruptedSaves (target.getParentDirectory());
+
+    // The conversion goes to a hidden temporary file that replaces the destination only
+    // once every byte is on the disk.
+    platform::TemporaryBeside temporary;
+    auto outcome = convertInto (temporary, target);
 
     // Putting the finished file in place is where the destination is really created.
-    if (outcome == Outcome::converted && ! ReplaceWith (temporary, target))
+    if (outcome == Outcome::converted && temporary.commit().failed())
     {
-        const auto err = -errno;
-        Log ("FAILED to create output file: err=" + juce::String (err));
+        Log ("FAILED to create output file: err=" + juce::String (-temporary.getError()));
         outcome = Outcome::stageFailed;
     }
-
-    if (outcome != Outcome::converted)
-        temporary.deleteFile();
 
     if (outcome == Outcome::stageFailed)
         return -1;
@@ -67,7 +64,7 @@ int encodeToMp3::encode()
     return outcome == Outcome::converted ? 0 : -1;
 }
 
-encodeToMp3::Outcome encodeToMp3::convertInto (const juce::File& temporary)
+encodeToMp3::Outcome encodeToMp3::convertInto (platform::TemporaryBeside& temporary, const juce::File& target)
 {
     const juce::File input (source);
 
@@ -110,7 +107,13 @@ encodeToMp3::Outcome encodeToMp3::convertInto (const juce::File& temporary)
 
     Log (juce::String::formatted ("AAC format sr=%.0f ch=%d", rate, channels));
 
-    if (const auto err = encoder->createOutput (temporary.getFullPathName()); err != 0)
+    if (temporary.create (target, SaveTemporaryPrefix (target)).failed())
+    {
+        Log ("FAILED to create output file: err=" + juce::String (-temporary.getError()));
+        return Outcome::stageFailed;
+    }
+
+    if (const auto err = encoder->createOutput (temporary.file().getFullPathName()); err != 0)
     {
         Log ("FAILED to create output file: err=" + juce::String (err));
         return Outcome::stageFailed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AacEncoder.h"
+#include "platform/AtomicFile.h"
 
 #include <functional>
 #include <memory>
@@ -34,7 +35,7 @@ private:
         loopFailed
     };
 
-    Outcome convertInto (const juce::File& temporary);
+    Outcome convertInto (platform::TemporaryBeside& temporary, const juce::File& target);
 
     juce::String source;
     juce::String destination;
@@ -43,8 +44,11 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (encodeToMp3)
 };
 
-/** A name beside the destination that does not exist yet: "<dest>.part-XXXX". */
-juce::File TemporarySiblingOf (const juce::File& destination);
+/** The hidden prefix of a save's temporary file beside its destination:
+    "." + the destination's name + ".part-" (random hex digits follow). */
+juce::String SaveTemporaryPrefix (const juce::File& destination);
 
-/** Puts temporary in destination's place in one step; false leaves both as they were. */
-bool ReplaceWith (const juce::File& temporary, const juce::File& destination);
+/** Removes what saves that a kill or a power cut interrupted left in the folder: hidden
+    ".<name>.aac.part-<hex>" and ".<name>.flac.part-<hex>" files, and the visible
+    "<name>.aac.part-<hex>" ones of earlier versions. A save into the folder calls it. */
+void RemoveInterruptedSaves (const juce::File& folder);

@@ -53,6 +53,10 @@ recPanel::recPanel (int width, int height)
     formatManager.registerBasicFormats();
     readAheadThread.startThread();
 
+    // A disk that fills up (or any failed write) ends the take as the stop button would,
+    // and stopRecording tells the user.
+    recorder.onWriteFailure = [this] { stopIfRecording(); };
+
     // Scanning and opening the sound devices takes longer than building every page, and
     // nothing needs them before the window is up, so they are opened right after its
     // first frame.
@@ -107,6 +111,7 @@ recPanel::~recPanel()
 {
     // The audio thread must be out of this page before any of it goes, and all of it
     // before the shell releases the shared manager.
+    recorder.onWriteFailure = nullptr;
     recorder.stop();
     transportSource.stop();
 
@@ -217,6 +222,16 @@ void recPanel::showDeviceAlert()
                {});
 }
 
+void recPanel::showWriteFailureAlert()
+{
+    showAlert (juce::MessageBoxIconType::WarningIcon,
+               InLanguage ("Error", "错误"),
+               InLanguage ("Recording stopped: the recording could not be written to the disk, which may be full. The "
+                           "incomplete take cannot be played or saved.",
+                           "录音已停止：无法把录音写入磁盘，磁盘可能已满。这段不完整的录音无法播放或保存。"),
+               {});
+}
+
 void recPanel::startRecording()
 {
     const auto permission = getMacMicrophonePermission();
@@ -275,7 +290,12 @@ void recPanel::startRecording()
     if (! recorder.isWriting())
     {
         recording = 0;
-        showDeviceAlert();
+
+        if (recorder.takeWasCutShort())
+            showWriteFailureAlert();
+        else
+            showDeviceAlert();
+
         pauseButton.setEnabled (false);
         saveButton.setEnabled (false);
         return;
@@ -294,15 +314,22 @@ void recPanel::stopRecording()
     recorder.stop();
     liveView.setVisible (false);
     takeView.setVisible (true);
+
+    // A take cut short by a failed write has lost its FLAC file, so the take view shows
+    // its empty state, and nothing of it is offered to play or save.
+    const bool cutShort = recorder.takeWasCutShort();
     loadTake (juce::File (flacPath));
 
     setPictures (recordIndex, "record/rec/");
-    playButton.setEnabled (true);
-    saveButton.setEnabled (true);
+    playButton.setEnabled (! cutShort);
+    saveButton.setEnabled (! cutShort);
     pauseButton.setEnabled (false);
     setPictures (pauseIndex, "record/pause/");
     recordButton.setToggleState (false, juce::dontSendNotification);
     pauseButton.setToggleState (false, juce::dontSendNotification);
+
+    if (cutShort)
+        showWriteFailureAlert();
 }
 
 void recPanel::stopIfRecording()

@@ -61,6 +61,7 @@ private:
     void setPictures (int index, const juce::String& folder);
     bool deviceReadyForRecording() const;
     void showDeviceAlert();
+    void showWriteFailureAlert();
 
     juce::AudioDeviceManager* deviceManager = nullptr;
     bool audioConnected = false;

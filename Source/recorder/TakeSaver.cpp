@@ -1,4 +1,5 @@
 #include "recorder/TakeSaver.h"
+#include "platform/AtomicFile.h"
 
 namespace
 {
@@ -18,13 +19,16 @@ bool CopyTakeFlac (const juce::File& flac, const juce::File& target)
     if (flac == target)
         return true;
 
-    const auto temporary = TemporarySiblingOf (target);
+    RemoveInterruptedSaves (target.getParentDirectory());
 
-    if (flac.copyFileTo (temporary) && ReplaceWith (temporary, target))
-        return true;
+    // Every write checked, flushed to the disk and the size compared before the copy takes
+    // the target's place: a full disk fails the save and keeps the file it would replace.
+    const auto result = platform::ReplaceFileWithCopy (target, flac, SaveTemporaryPrefix (target));
 
-    temporary.deleteFile();
-    return false;
+    if (result.failed())
+        juce::Logger::writeToLog ("Saving " + target.getFullPathName() + " failed: " + result.getErrorMessage());
+
+    return result.wasOk();
 }
 
 SaveOutcome SaveTake (const juce::String& chosenPath, const TakeFiles& take, const encodeToMp3::EncoderFactory& encoderFactory)

@@ -106,10 +106,9 @@ void CopyTemplatesOnFirstRun()
             { "hotkey_en.xml", "copy file3" },
         };
 
-        juce::Array<juce::File> targets;
-        for (const auto& file : files)
-            targets.add (settings.getChildFile (file.name));
-        platform::RemoveStaleTemporaryFiles (targets);
+        // What interrupted writes left here (the settings, the hot-key maps, the preset
+        // lists) goes in the same look at the folder.
+        platform::RemoveStaleTemporaryFilesIn (settings);
 
         for (const auto& file : files)
         {
@@ -158,4 +157,12 @@ void CopyTemplatesOnFirstRun()
     {
         copyFolder (soundTemplates, sound);
     }
+}
+
+void RemoveLeftoverImports()
+{
+    const auto sound = GetAppDataDir().getChildFile ("sound");
+
+    for (const auto* language : { "qdcn", "qden" })
+        platform::RemoveStaleTemporaryFilesIn (sound.getChildFile (language));
 }

@@ -3,6 +3,7 @@
 #include "shell/AfterFirstFrame.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
+#include "shell/FirstRunCopy.h"
 #include "shell/HostMenus.h"
 #include "shell/InternalPluginFormat.h"
 #include "shell/MainContent.h"
@@ -46,6 +47,7 @@ MainHostWindow::MainHostWindow (juce::ApplicationProperties* settingsStore, juce
         if (window != nullptr)
             StartGlobalHotKeys();
     });
+    RunAfterFirstFrame (RemoveLeftoverImports);
 
     finishPluginHostSetUp();
 

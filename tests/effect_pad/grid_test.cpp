@@ -1,7 +1,14 @@
 #include "effect_pad_fixture.h"
 
+#include "effect_pad/CLibMP3DLL.h"
+#include "effect_pad/EffectFiles.h"
 #include "effect_pad/SoundButton.h"
 #include "shell/MyMessage.h"
+
+#include <chrono>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -31,10 +38,10 @@ TEST_F (GridTest, TilesAreTheMp3FilesAtTheTopOfTheSoundFolder)
         { "empty folder", {}, {}, 84 },
         { "three effects and a hidden non-MP3", { "b.mp3", "a.mp3", "C.mp3", ".directory" }, { "a", "b", "C" }, 148 },
         { "four effects: a second row", { "1.mp3", "2.mp3", "3.mp3", "4.mp3" }, { "1", "2", "3", "4" }, 148 },
-        { "dots, upper-case extension, hidden MP3",
-          { "a.b.mp3", "Laugh.MP3", ".quiet.mp3", "notes.txt", "mp3" },
-          { ".quiet", "a.b", "Laugh" },
-          84 + 64 },
+        { "dots, upper-case extension; hidden MP3s and temporary copies are no effects",
+          { "a.b.mp3", "Laugh.MP3", ".quiet.mp3", ".Laugh.MP3.tmp-1f2e", ".Laugh_temp1f2e.MP3", "notes.txt", "mp3" },
+          { "a.b", "Laugh" },
+          84 },
         { "a sub-folder is not searched", { "sub/x.mp3", "sub/y.mp3", "top.mp3" }, { "top" }, 84 },
     };
 
@@ -56,6 +63,79 @@ TEST_F (GridTest, TilesAreTheMp3FilesAtTheTopOfTheSoundFolder)
     // A missing folder is an empty one.
     soundDir().deleteRecursively();
     EXPECT_EQ (makeGrid()->getHeight(), 84);
+}
+
+// The order is the effect name's (the file name less ".mp3"), letter case aside, so a name
+// that is the start of another comes first whatever follows the dot; names equal but for
+// case are ordered by file name.
+TEST_F (GridTest, TilesAreOrderedByEffectNameIgnoringCaseThenByFileName)
+{
+    const struct
+    {
+        const char* what;
+        juce::StringArray files;
+        juce::StringArray tiles;
+    } cases[] = {
+        { "names that differ only after a dot", { "a.mp3", "a.b.mp3", "a-b.mp3", "a b.mp3" }, { "a", "a b", "a-b", "a.b" } },
+        { "letter case is no order", { "b.mp3", "C.mp3", "a.mp3", "B2.mp3" }, { "a", "b", "B2", "C" } },
+        { "same name but for case: by file name", { "a.mp3", "A.mp3", "a.MP3" }, { "A", "a", "a" } },
+        { "a longer name after its start", { "Laugh long.mp3", "laugh.mp3", "Laugh.b.mp3" }, { "laugh", "Laugh long", "Laugh.b" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        soundDir().deleteRecursively();
+        soundDir().createDirectory();
+        for (const auto& f : c.files)
+            touch (f);
+
+        auto grid = makeGrid();
+        EXPECT_EQ (tileNames (*grid), c.tiles);
+    }
+
+    // The tie between "A.mp3", "a.MP3" and "a.mp3" is the file name's, so each tile keeps its file.
+    soundDir().deleteRecursively();
+    for (const auto* f : { "a.mp3", "a.MP3", "A.mp3" })
+        touch (f);
+    juce::StringArray files;
+    for (const auto& f : effect_files::List (soundDir()))
+        files.add (f.getFileName());
+    EXPECT_EQ (files, juce::StringArray ({ "A.mp3", "a.MP3", "a.mp3" }));
+}
+
+// A FIFO (or any other non-regular file) named like an effect makes no tile, and playing
+// its name, or a name whose file became a FIFO after the tiles were made, never waits
+// for a writer.
+TEST_F (GridTest, OnlyRegularFilesAreEffectsAndAFifoNeverBlocksPlaying)
+{
+    touch ("real.mp3");
+    ASSERT_EQ (::mkfifo (soundDir().getChildFile ("pipe.mp3").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_EQ (::symlink ("pipe.mp3", soundDir().getChildFile ("linked.mp3").getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE (soundDir().getChildFile ("folder.mp3").createDirectory());
+
+    auto grid = makeGrid();
+    EXPECT_EQ (tileNames (*grid), juce::StringArray ("real"));
+
+    // The real player behind the grid's name lookup: the load fails at once.
+    soundDir().getChildFile ("real.mp3").deleteFile();
+    ASSERT_EQ (::mkfifo (soundDir().getChildFile ("real.mp3").getFullPathName().toRawUTF8(), 0600), 0);
+
+    for (const auto* name : { "pipe", "linked", "real" })
+    {
+        SCOPED_TRACE (name);
+        const auto file = effect_files::Resolve (soundDir(), name);
+        auto loading = std::async (std::launch::async, [file] { return CLibMP3DLL().Load (file.getFullPathName()); });
+
+        if (loading.wait_for (std::chrono::seconds (5)) != std::future_status::ready)
+        {
+            // Unblock the stuck open before failing, so the test ends.
+            juce::FileOutputStream (file).writeText ("x", false, false, nullptr);
+            FAIL() << "loading blocked on a FIFO";
+        }
+
+        EXPECT_FALSE (loading.get());
+    }
 }
 
 TEST_F (GridTest, TilesSitThreeToARow)

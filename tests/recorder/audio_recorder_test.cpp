@@ -139,6 +139,109 @@ TEST_F (RecorderFixture, WavHeaderSizesAgreeWithTheFile)
     EXPECT_EQ (dataBytes, (juce::uint32) (7 * blockSize * 2 * 2));
 }
 
+/** The WAV file's data chunk size, when its chunks end exactly at the file's end; -1 when
+    they claim more or less than the file holds. */
+juce::int64 WavDataBytesIfConsistent (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes) || bytes.getSize() < 12)
+        return -1;
+
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const auto size = bytes.getSize();
+    if (juce::ByteOrder::littleEndianInt (data + 4) != (juce::uint32) (size - 8))
+        return -1;
+
+    size_t pos = 12;
+    juce::int64 dataBytes = -1;
+    while (pos + 8 <= size)
+    {
+        const auto chunkSize = juce::ByteOrder::littleEndianInt (data + pos + 4);
+        if (juce::String (data + pos, 4) == "data")
+            dataBytes = chunkSize;
+        pos += 8 + chunkSize + (chunkSize & 1);
+    }
+
+    return pos == size ? dataBytes : -1;
+}
+
+// The disk fills up during a take, in the WAV file's header, between its blocks, inside a
+// block, or in the FLAC file only. The owner hears of it once, on the message thread; once
+// closed, the WAV file's header counts exactly the frames it holds, and those are the
+// first frames recorded (a file cut off inside its header goes); the FLAC file, whose
+// stream information could not be completed, is gone.
+TEST_F (RecorderFixture, ATakeCutShortByAFullDiskIsClosedConsistently)
+{
+    const struct
+    {
+        const char* what;
+        const char* suffix;
+        juce::int64 budget;
+    } rows[] = {
+        { "wav: inside the header", ".wav", 20 },
+        { "wav: after some blocks", ".wav", 200 + 6 * blockSize * 4 },
+        { "wav: inside a block", ".wav", 200 + 6 * blockSize * 4 + 1001 },
+        { "flac only", ".flac", 3000 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        int told = 0;
+        recorder.onWriteFailure = [&told] { ++told; };
+        fed = 0;
+
+        {
+            FullDisk disk (row.budget, row.suffix);
+            recorder.startRecording (wav, flac);
+            ASSERT_TRUE (recorder.isWriting());
+
+            for (int i = 0; i < 200 && ! disk.refused; ++i)
+            {
+                feed (4);
+                juce::Thread::sleep (5);
+            }
+            ASSERT_TRUE (disk.refused);
+
+            for (int i = 0; i < 100 && told == 0; ++i)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            EXPECT_EQ (told, 1);
+            EXPECT_TRUE (recorder.takeWasCutShort());
+            recorder.stop();
+        }
+
+        EXPECT_TRUE (recorder.takeWasCutShort());
+        EXPECT_FALSE (flac.exists());
+
+        if (row.budget < 44)
+        {
+            EXPECT_FALSE (wav.exists()) << "a WAV file without a whole header is no take";
+            continue;
+        }
+
+        const auto dataBytes = WavDataBytesIfConsistent (wav);
+        ASSERT_GE (dataBytes, 0) << "the WAV header disagrees with the file";
+        const auto w = Decode (wav);
+        EXPECT_EQ (w.length * 4, dataBytes);
+
+        if (juce::String (row.suffix) == ".flac")
+            EXPECT_EQ (w.length, fed);
+        else
+            EXPECT_LT (w.length, fed);
+
+        for (int c = 0; c < 2; ++c)
+            for (juce::int64 i = 0; i < w.length; ++i)
+                ASSERT_EQ (w.samples[(size_t) c][(size_t) i], ExpectedInt16 (Sample (c, i))) << "channel " << c << " frame " << i;
+    }
+
+    // The next take starts clean.
+    recorder.startRecording (wav, flac);
+    feed (3);
+    recorder.stop();
+    EXPECT_FALSE (recorder.takeWasCutShort());
+    EXPECT_EQ (Decode (flac).length, 3 * blockSize);
+}
+
 TEST_F (RecorderFixture, OutputsAreClearedWhetherIdleRecordingOrPaused)
 {
     std::vector<float> out0 (blockSize), out1 (blockSize);

@@ -86,6 +86,68 @@ TEST_F (RecordPage, ButtonsAndFilesThroughStartPauseResumeStopAndPlay)
     EXPECT_FALSE (transport.isPlaying());
 }
 
+// The disk fills up during a take: the page stops it as the stop button would, says so in
+// the user's language, and offers nothing of it to play or save; the take view shows its
+// empty state. The next take works again.
+TEST_F (RecordPage, ATakeCutShortByAFullDiskStopsWithAnAlertAndIsNotOffered)
+{
+    const struct
+    {
+        int language;
+        const char* title;
+        const char* message;
+    } rows[] = {
+        { 1,
+          "Error",
+          "Recording stopped: the recording could not be written to the disk, which may be full. The incomplete take cannot be "
+          "played or saved." },
+        { 0, "错误", "录音已停止：无法把录音写入磁盘，磁盘可能已满。这段不完整的录音无法播放或保存。" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.language);
+        SetLanguage (row.language);
+        buildPage();
+        alerts.clear();
+
+        {
+            FullDisk disk (20000, ".wav");
+            clickNow (rec().record_btn());
+            ASSERT_TRUE (rec().get_recorder().isWriting());
+
+            for (int i = 0; i < 200 && ! disk.refused; ++i)
+            {
+                pump (4);
+                juce::Thread::sleep (5);
+            }
+            ASSERT_TRUE (disk.refused);
+
+            for (int i = 0; i < 100 && alerts.empty(); ++i)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+
+        ASSERT_EQ (alerts.size(), 1u);
+        EXPECT_EQ (alerts[0].icon, juce::MessageBoxIconType::WarningIcon);
+        EXPECT_EQ (alerts[0].title, juce::String::fromUTF8 (row.title));
+        EXPECT_EQ (alerts[0].message, juce::String::fromUTF8 (row.message));
+
+        EXPECT_EQ (seen(), (ButtonsSeen { true, false, false, false, "record/rec/", "record/pause/" }));
+        EXPECT_EQ (rec().get_recording_state(), 0);
+        EXPECT_FALSE (rec().get_recorder().isWriting());
+        EXPECT_TRUE (rec().get_take_view().isVisible());
+        EXPECT_EQ (rec().get_transport().getTotalLength(), 0.0) << "nothing loaded to play";
+        EXPECT_FALSE (juce::File (rec().get_flac_path()).exists());
+
+        clickNow (rec().record_btn());
+        pump (3);
+        clickNow (rec().record_btn());
+        EXPECT_EQ (alerts.size(), 1u);
+        EXPECT_TRUE (rec().play_btn().isEnabled());
+        EXPECT_EQ (Decode (juce::File (rec().get_flac_path())).length, 3 * 512);
+    }
+}
+
 TEST_F (RecordPage, StartingEmptiesTheWavFolderAndNamesTheTakeFromTheClock)
 {
     wavFolder.getChildFile ("sub").createDirectory();

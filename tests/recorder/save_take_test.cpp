@@ -449,6 +449,86 @@ TEST_F (SaveFixture, FlacCopyIsExactKeepsTheTargetOnFailureAndAcceptsItself)
     EXPECT_EQ (folderListing (temp.get()), juce::StringArray ({ "copy.Flac", "wav" }));
 }
 
+// A disk that fills up at any byte of the copy: the save fails, the file it would have
+// replaced is still there as it was (or there is none), and nothing is left beside it.
+// Every byte given is enough.
+TEST_F (SaveFixture, AFlacSaveOntoAFullDiskFailsAndKeepsTheTarget)
+{
+    const auto files = take();
+    files.wavFolder.createDirectory();
+    juce::MemoryBlock bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes.append (&i, 1);
+    files.flac.replaceWithData (bytes.getData(), bytes.getSize());
+    const auto size = (juce::int64) bytes.getSize();
+    temp ("out").createDirectory();
+
+    for (const auto budget : { (juce::int64) 0, (juce::int64) 1, (juce::int64) 65536, size / 2, size - 1, size })
+        for (const bool replacing : { true, false })
+        {
+            SCOPED_TRACE ("budget " + std::to_string (budget) + (replacing ? ", replacing" : ", new file"));
+            const auto target = temp ("out/take.flac");
+            target.deleteFile();
+            if (replacing)
+                target.replaceWithText ("older copy");
+
+            SaveOutcome outcome;
+            {
+                FullDisk disk (budget);
+                outcome = SaveTake (target.getFullPathName(), files, {});
+            }
+
+            if (budget >= size)
+            {
+                EXPECT_EQ (outcome, SaveOutcome::saved);
+                juce::MemoryBlock copied;
+                target.loadFileAsData (copied);
+                EXPECT_EQ (copied, bytes);
+            }
+            else
+            {
+                EXPECT_EQ (outcome, SaveOutcome::flacCopyFailed);
+                EXPECT_EQ (SaveAlertText (outcome, 1).message, "Save failed!");
+                if (replacing)
+                    EXPECT_EQ (target.loadFileAsString(), "older copy");
+                else
+                    EXPECT_FALSE (target.exists());
+            }
+
+            EXPECT_EQ (folderListing (temp ("out")), replacing || budget >= size ? juce::StringArray ("take.flac") : juce::StringArray());
+        }
+}
+
+// What a killed save left beside its file (hidden now, visible from earlier versions) goes
+// at the next save into that folder, by either route; nothing else of the user's does.
+TEST_F (SaveFixture, TheNextSaveIntoAFolderRemovesWhatAnInterruptedSaveLeft)
+{
+    const auto files = take();
+    files.wavFolder.createDirectory();
+    WriteSineWav (files.wav, 48000.0, 2, 4800);
+    files.flac.replaceWithText ("flac bytes");
+    const auto folder = temp ("user");
+
+    for (const auto* target : { "new.flac", "new.aac" })
+    {
+        SCOPED_TRACE (target);
+        folder.deleteRecursively();
+        folder.createDirectory();
+        for (const auto* leftover : { ".take.aac.part-1a2b3c4d5e6f7081", ".take.FLAC.part-00ff", "take.aac.part-9c0d" })
+            folder.getChildFile (leftover).replaceWithText ("partial");
+        const juce::StringArray kept { ".other.aac.part-xyz", ".take.aac.part-", "notes.part-1234", "song.aac", "take.wav.part-1a2b" };
+        for (const auto& name : kept)
+            folder.getChildFile (name).replaceWithText ("the user's");
+
+        EXPECT_EQ (SaveTake (folder.getChildFile (target).getFullPathName(), files, platform::CreateFfmpegAacEncoder), SaveOutcome::saved);
+
+        auto expected = kept;
+        expected.add (target);
+        expected.sort (false);
+        EXPECT_EQ (folderListing (folder), expected);
+    }
+}
+
 TEST (SaveAlerts, OutcomeByLanguage)
 {
     const auto text = [] (const char* utf8) { return juce::String::fromUTF8 (utf8); };

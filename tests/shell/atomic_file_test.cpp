@@ -1,7 +1,12 @@
 #include "platform/AtomicFile.h"
+#include "platform/DiskWrite.h"
 #include "shell_test_support.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -93,5 +98,47 @@ TEST (ReplaceFileContent, StaleTemporaryFilesOfSeveralTargetsInOneLook)
     EXPECT_TRUE (temp.file ("set.ini").exists());
     EXPECT_TRUE (temp.file (".set_temp").exists()) << "lacks the target's extension";
     EXPECT_TRUE (temp.file (".set.ini.tmp-folder").isDirectory());
+}
+
+// The disk refuses a write (a full disk) part-way: neither a replacement nor a copy takes
+// the target's place, the target keeps its content, and no temporary file stays. A copy
+// of something that is not a regular file (a FIFO) is refused at once rather than waited on.
+TEST (ReplaceFileContent, AFullDiskOrAFifoSourceLeavesTheTargetAsItWas)
+{
+    TempFolder temp;
+    const auto target = temp.file ("effect.mp3");
+    const auto source = temp.file ("source.bin");
+    writeText (source, juce::String::repeatedString ("0123456789", 1000).toRawUTF8());
+    ASSERT_EQ (::mkfifo (temp.file ("pipe.mp3").getFullPathName().toRawUTF8(), 0600), 0);
+
+    int writes = 0;
+    platform::SetDiskWriteForTesting ([&writes] (int fd, const void* data, size_t size) -> ssize_t {
+        if (writes++ == 0)
+            return ::write (fd, data, std::min<size_t> (size, 100));
+        errno = ENOSPC;
+        return -1;
+    });
+
+    for (const bool copy : { false, true })
+    {
+        SCOPED_TRACE (copy ? "copy" : "content");
+        writes = 0;
+        writeText (target, "old");
+        const std::string bytes (5000, 'x');
+        const auto result = copy ? platform::ReplaceFileWithCopy (target, source, platform::TemporaryPrefixFor (target))
+                                 : platform::ReplaceFileContent (target, bytes.data(), bytes.size());
+
+        EXPECT_TRUE (result.getErrorMessage().startsWith ("cannot write: ")) << result.getErrorMessage();
+        EXPECT_EQ (contentOf (target), "old");
+        EXPECT_EQ (hiddenFilesIn (temp.folder), 0);
+    }
+
+    platform::SetDiskWriteForTesting ({});
+
+    EXPECT_TRUE (platform::ReplaceFileWithCopy (target, temp.file ("pipe.mp3"), ".x.tmp-").failed());
+    EXPECT_EQ (contentOf (target), "old");
+    EXPECT_TRUE (platform::ReplaceFileWithCopy (target, source, platform::TemporaryPrefixFor (target)).wasOk());
+    EXPECT_EQ (contentOf (target), contentOf (source));
+    EXPECT_EQ (hiddenFilesIn (temp.folder), 0);
 }
 } // namespace

@@ -152,13 +152,39 @@ TEST_F (FirstRunCopyTest, WhatInterruptedWritesLeftIsRemovedAtStart)
 {
     CopyTemplatesOnFirstRun();
     const auto settings = data.getChildFile ("setting");
-    for (auto* name : { ".set.ini.tmp-1a2b", ".set_temp12AB34.ini", ".hotkey_en.xml.tmp-77" })
+    for (auto* name :
+         { ".set.ini.tmp-1a2b", ".set_temp12AB34.ini", ".hotkey_en.xml.tmp-77", ".list_new_cn.xml.tmp-5e0c9d", ".list_new_en.xml.tmp-0" })
         writeText (settings.getChildFile (name), "partial");
-    writeText (settings.getChildFile (".kept"), "the user's");
+    for (auto* name : { ".kept", ".notes.tmp-", ".x.tmp-zz" })
+        writeText (settings.getChildFile (name), "the user's");
 
     CopyTemplatesOnFirstRun();
-    EXPECT_EQ (settings.findChildFiles (juce::File::findFiles, false, ".*").size(), 1);
-    EXPECT_TRUE (settings.getChildFile (".kept").existsAsFile());
+    juce::StringArray left;
+    for (const auto& f : settings.findChildFiles (juce::File::findFiles, false, ".*"))
+        left.add (f.getFileName());
+    left.sort (false);
+    EXPECT_EQ (left, juce::StringArray ({ ".kept", ".notes.tmp-", ".x.tmp-zz" }));
+}
+
+// An import cut short leaves its copy in the sound folder: gone once the window has drawn,
+// in both languages' folders, and nothing else there is touched.
+TEST_F (FirstRunCopyTest, WhatInterruptedImportsLeftIsRemoved)
+{
+    CopyTemplatesOnFirstRun();
+    const auto sound = data.getChildFile ("sound");
+    for (auto* name : { "qdcn/.laugh.mp3.tmp-3f2a1b", "qden/.Clap.MP3.tmp-ffff", "qden/.clap_temp1a2b3c.mp3" })
+        writeText (sound.getChildFile (name), "partial");
+    for (auto* name : { "qden/clap.mp3", "qden/.directory", "qdcn/.x.mp3" })
+        writeText (sound.getChildFile (name), "kept");
+
+    RemoveLeftoverImports();
+
+    juce::StringArray left;
+    for (const auto& f : sound.findChildFiles (juce::File::findFiles, true, "*"))
+        if (f.loadFileAsString() == "partial" || f.loadFileAsString() == "kept")
+            left.add (f.getRelativePathFrom (sound));
+    left.sort (false);
+    EXPECT_EQ (left, juce::StringArray ({ "qdcn/.x.mp3", "qden/.directory", "qden/clap.mp3" }));
 }
 
 TEST_F (FirstRunCopyTest, CopiesLeaveNoTemporaryFiles)

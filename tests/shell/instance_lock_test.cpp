@@ -2,6 +2,8 @@
 #include "shell_test_support.h"
 
 #include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -48,5 +50,50 @@ TEST_F (InstanceLockTest, AnUnopenableLockFileIsNoOtherInstance)
     EXPECT_FALSE (lock.isHeld());
     EXPECT_FALSE (lock.anotherInstanceHoldsIt());
     EXPECT_TRUE (lock.getOpenError().isNotEmpty());
+}
+
+// Something planted under the lock's name in the shared folder: a link (to a file that
+// does not exist yet, or to one that does) creates nothing and changes nothing where it
+// points, and neither it nor a FIFO becomes the lock; the panel starts without one.
+TEST_F (InstanceLockTest, APlantedLinkOrFifoIsRefusedAndNothingIsCreatedThroughIt)
+{
+    const auto lockName = "olvanqPanel-" + juce::String (::getuid()) + ".lock";
+    const auto planted = temp.folder.getChildFile (lockName);
+    const auto victim = temp.folder.getChildFile ("victim");
+    const auto existingVictim = temp.folder.getChildFile ("existing");
+
+    struct Row
+    {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Row rows[] = {
+        { "dangling link",
+          [&] { ASSERT_EQ (::symlink (victim.getFullPathName().toRawUTF8(), planted.getFullPathName().toRawUTF8()), 0); } },
+        { "link to a file",
+          [&] {
+              ASSERT_TRUE (existingVictim.replaceWithText ("keep"));
+              ASSERT_EQ (::symlink (existingVictim.getFullPathName().toRawUTF8(), planted.getFullPathName().toRawUTF8()), 0);
+          } },
+        { "fifo", [&] { ASSERT_EQ (::mkfifo (planted.getFullPathName().toRawUTF8(), 0600), 0); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        planted.deleteFile();
+        row.plant();
+
+        platform::InstanceLock lock ("olvanqPanel", temp.folder);
+
+        EXPECT_FALSE (lock.isHeld());
+        EXPECT_FALSE (lock.anotherInstanceHoldsIt());
+        EXPECT_TRUE (lock.getOpenError().isNotEmpty());
+        EXPECT_FALSE (victim.exists());
+        if (existingVictim.exists())
+        {
+            EXPECT_EQ (existingVictim.loadFileAsString(), "keep");
+        }
+    }
 }
 } // namespace
