@@ -2,6 +2,21 @@
 #include "effect_pad/HotKeyText.h"
 #include "shell/AppEnvironment.h"
 
+bool IsAltHeld (bool juceAltFlag, const std::function<bool (int keyCode)>& isKeyDown)
+{
+    if (juceAltFlag)
+        return true;
+
+    // JUCE codes keys outside Latin-1 as the low byte of their 0xffXX keysym plus a flag
+    // of its own, the one its function keys carry.
+    constexpr int altL = 0xe9, altR = 0xea, metaL = 0xe7, metaR = 0xe8;
+    const int extended = juce::KeyPress::F1Key & ~0xff;
+    for (const int low : { altL, altR, metaL, metaR })
+        if (isKeyDown (extended | low))
+            return true;
+    return false;
+}
+
 GetHotKeyPanel::GetHotKeyPanel()
 {
     const bool english = GetLanguage() == 1;
@@ -71,7 +86,8 @@ bool HotKeyDialog::keyPressed (const juce::KeyPress& key, juce::Component*)
         keypadHeld = keypadHeld || juce::KeyPress::isKeyCurrentlyDown (k);
 
     const auto mods = key.getModifiers();
-    const auto result = CaptureKey (key.getKeyCode(), mods.isShiftDown(), mods.isAltDown(), keypadHeld, GetLanguage());
+    const bool alt = IsAltHeld (mods.isAltDown(), [] (int code) { return juce::KeyPress::isKeyCurrentlyDown (code); });
+    const auto result = CaptureKey (key.getKeyCode(), mods.isShiftDown(), alt, keypadHeld, GetLanguage());
     captured = result.code;
     panel->getPrompt().setText (result.label, juce::dontSendNotification);
     return false;
