@@ -5,7 +5,8 @@
 # among the files), delete, a hand-edited map naming "../beep", both languages.
 # With "no-record" as fourth argument (run it on an X server without RECORD, which
 # Xvfb then starts without XTEST too, so the test build's commands stand in for clicks):
-# switching hot keys on shows the permission alert and leaves them off.
+# switching hot keys on, there and in a Wayland session, shows the alert that explains
+# why hot keys are off and how to get them, and leaves them off.
 # Usage: effect_pad_gui.sh <test build> <artefact folder> <fixture mp3> [no-record]
 set -uo pipefail
 PANEL_TEST_BUILD="$1"; ARTEFACTS="$2"; FIXTURE="$3"; MODE="${4:-}"
@@ -58,22 +59,38 @@ expect_played() {
 
 if [ "$MODE" = no-record ]; then
   check "the X server has no RECORD" bash -c '! xdpyinfo | grep -q RECORD'
-  for language in en_US.UTF-8 zh_CN.UTF-8; do
-    narrow; gui_start "$language" --fake-audio
-    go_wide
-    send SWITCH ON
-    if wait_for '^ALERT (Permission Denied|权限被拒绝)$' 5; then
-      ok "$language: the permission alert opens"
-      shot "no-record-alert-${language%%.*}"
-      send DISMISS
-      wait_for '^ALERT CLOSED$' 5 || fail "$language: alert did not close"
-    else
-      fail "$language: no permission alert"
-    fi
-    expect_pad "$language: hot keys stay off" hotkeys=0 on=0 off=1
-    check "$language: nothing stored" bash -c "! grep -qs texiaofast=1 '$data/setting/set.ini'"
-    gui_stop
-    check "$language: quits cleanly" test "$panel_status" = 0
+  # The alert names the cause it finds: the session type first, then the X server.
+  for session in x11 wayland; do
+    for language in en_US.UTF-8 zh_CN.UTF-8; do
+      run="$session ${language%%.*}"
+      case "$session-${language%%.*}" in
+        x11-en_US) cause='has no RECORD extension' ;;
+        x11-zh_CN) cause='没有 RECORD 扩展' ;;
+        wayland-en_US) cause='runs on Wayland' ;;
+        wayland-zh_CN) cause='运行在 Wayland 上' ;;
+      esac
+      narrow; XDG_SESSION_TYPE="$session" gui_start "$language" --fake-audio
+      go_wide
+      mark
+      send SWITCH ON
+      # Its title line and its text line come together.
+      if wait_for '^ALERT TEXT ' 5; then
+        check "$run: the hot-key alert opens" grep -aqE '^ALERT (Global Hot Keys Unavailable|全局快捷键不可用)$' "$out"
+        check "$run: it names the cause" grep -qF "$cause" <<<"$line"
+        check "$run: and how to get an Xorg session" grep -qF Xorg <<<"$line"
+        check "$run: its button only closes it" grep -qE '\|(OK|确定)$' <<<"$line"
+        shot "no-record-alert-$session-${language%%.*}"
+        send DISMISS
+        wait_for '^ALERT CLOSED$' 5 || fail "$run: alert did not close"
+      else
+        fail "$run: no hot-key alert"
+      fi
+      expect_pad "$run: hot keys stay off" hotkeys=0 on=0 off=1
+      check "$run: nothing stored" bash -c "! grep -qs texiaofast=1 '$data/setting/set.ini'"
+      check "$run: no settings page is opened" bash -c "! grep -qa 'settings on this desktop' '$out'"
+      gui_stop
+      check "$run: quits cleanly" test "$panel_status" = 0
+    done
   done
   gui_finish "pad without RECORD"
   exit 0
