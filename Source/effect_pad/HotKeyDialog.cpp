@@ -17,6 +17,22 @@ bool IsAltHeld (bool juceAltFlag, const std::function<bool (int keyCode)>& isKey
     return false;
 }
 
+juce::Font GetHotKeyPanel::PromptFont (const juce::String& text, juce::Rectangle<int> textArea)
+{
+    // The prompt's own line breaks are the only ones it should show: each line must fit
+    // across, and all of them down, at the largest height that still reads well.
+    const auto lines = juce::StringArray::fromLines (text);
+    for (float height = 15.0f;; height -= 0.5f)
+    {
+        const juce::Font font (height);
+        bool fits = (float) lines.size() * font.getHeight() <= (float) textArea.getHeight();
+        for (const auto& line : lines)
+            fits = fits && font.getStringWidthFloat (line) <= (float) textArea.getWidth();
+        if (fits || height <= 12.0f)
+            return font;
+    }
+}
+
 GetHotKeyPanel::GetHotKeyPanel()
 {
     const bool english = GetLanguage() == 1;
@@ -28,6 +44,7 @@ GetHotKeyPanel::GetHotKeyPanel()
                      juce::dontSendNotification);
     prompt->setBounds (20, 10, 200, 60);
     prompt->setJustificationType (juce::Justification::centred);
+    prompt->setFont (PromptFont (prompt->getText(), prompt->getBorderSize().subtractedFrom (prompt->getLocalBounds())));
     addAndMakeVisible (*prompt);
 
     confirm = std::make_unique<juce::TextButton> (english ? juce::String ("Confirm") : juce::String::fromUTF8 ("确定"));

@@ -23,6 +23,10 @@ public:
     void buttonClicked (juce::Button*) override;
 
     juce::Label& getPrompt() { return *prompt; }
+
+    /** The font the prompt is set in: the largest from 15 pixels down to 12 at which each
+        of the text's lines fits across the area, and all of them down it. */
+    static juce::Font PromptFont (const juce::String& text, juce::Rectangle<int> textArea);
     juce::TextButton& getConfirmButton() { return *confirm; }
 
 private:

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+
 namespace
 {
 // Windows of a program without a JUCE application object take JUCE's stand-alone path.
@@ -60,6 +63,40 @@ TEST_F (HotKeyDialogTest, WindowAndTextsInBothLanguages)
             EXPECT_EQ (prompt, juce::String::fromUTF8 ("请按快捷键(可选主键盘区\n的数字和字母)..."));
             EXPECT_EQ (confirm, juce::String::fromUTF8 ("确定"));
         }
+    }
+}
+
+// The prompt shows its own line breaks and no others, inside its label, at a size that
+// reads well: set as the label draws it, its lines are counted by their baselines.
+TEST_F (HotKeyDialogTest, ThePromptKeepsItsOwnLinesInsideItsLabel)
+{
+    for (const auto& [language, lines] : { std::pair { 1, 3 }, std::pair { 0, 2 } })
+    {
+        SCOPED_TRACE (language);
+        SetLanguage (language);
+        HotKeyDialog dialog;
+        auto& prompt = dialog.getPanel().getPrompt();
+        const auto font = prompt.getLookAndFeel().getLabelFont (prompt);
+        const auto area = prompt.getLookAndFeel().getLabelBorderSize (prompt).subtractedFrom (prompt.getLocalBounds());
+
+        juce::GlyphArrangement set;
+        set.addFittedText (font,
+                           prompt.getText(),
+                           (float) area.getX(),
+                           (float) area.getY(),
+                           (float) area.getWidth(),
+                           (float) area.getHeight(),
+                           prompt.getJustificationType(),
+                           juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight())),
+                           prompt.getMinimumHorizontalScale());
+
+        std::set<float> baselines;
+        for (int i = 0; i < set.getNumGlyphs(); ++i)
+            baselines.insert (set.getGlyph (i).getBaselineY());
+        EXPECT_EQ ((int) baselines.size(), lines);
+        EXPECT_GE (font.getHeight(), 12.0f);
+        EXPECT_TRUE (area.toFloat().expanded (0.5f).contains (set.getBoundingBox (0, -1, false)))
+            << set.getBoundingBox (0, -1, false).toString();
     }
 }
 
