@@ -2,6 +2,37 @@
 #include "effect_pad/HotKeyText.h"
 #include "shell/AppEnvironment.h"
 
+bool IsAltHeld (bool juceAltFlag, const std::function<bool (int keyCode)>& isKeyDown)
+{
+    if (juceAltFlag)
+        return true;
+
+    // JUCE codes keys outside Latin-1 as the low byte of their 0xffXX keysym plus a flag
+    // of its own, the one its function keys carry.
+    constexpr int altL = 0xe9, altR = 0xea, metaL = 0xe7, metaR = 0xe8;
+    const int extended = juce::KeyPress::F1Key & ~0xff;
+    for (const int low : { altL, altR, metaL, metaR })
+        if (isKeyDown (extended | low))
+            return true;
+    return false;
+}
+
+juce::Font GetHotKeyPanel::PromptFont (const juce::String& text, juce::Rectangle<int> textArea)
+{
+    // The prompt's own line breaks are the only ones it should show: each line must fit
+    // across, and all of them down, at the largest height that still reads well.
+    const auto lines = juce::StringArray::fromLines (text);
+    for (float height = 15.0f;; height -= 0.5f)
+    {
+        const juce::Font font (height);
+        bool fits = (float) lines.size() * font.getHeight() <= (float) textArea.getHeight();
+        for (const auto& line : lines)
+            fits = fits && font.getStringWidthFloat (line) <= (float) textArea.getWidth();
+        if (fits || height <= 12.0f)
+            return font;
+    }
+}
+
 GetHotKeyPanel::GetHotKeyPanel()
 {
     const bool english = GetLanguage() == 1;
@@ -13,6 +44,7 @@ GetHotKeyPanel::GetHotKeyPanel()
                      juce::dontSendNotification);
     prompt->setBounds (20, 10, 200, 60);
     prompt->setJustificationType (juce::Justification::centred);
+    prompt->setFont (PromptFont (prompt->getText(), prompt->getBorderSize().subtractedFrom (prompt->getLocalBounds())));
     addAndMakeVisible (*prompt);
 
     confirm = std::make_unique<juce::TextButton> (english ? juce::String ("Confirm") : juce::String::fromUTF8 ("确定"));
@@ -71,7 +103,8 @@ bool HotKeyDialog::keyPressed (const juce::KeyPress& key, juce::Component*)
         keypadHeld = keypadHeld || juce::KeyPress::isKeyCurrentlyDown (k);
 
     const auto mods = key.getModifiers();
-    const auto result = CaptureKey (key.getKeyCode(), mods.isShiftDown(), mods.isAltDown(), keypadHeld, GetLanguage());
+    const bool alt = IsAltHeld (mods.isAltDown(), [] (int code) { return juce::KeyPress::isKeyCurrentlyDown (code); });
+    const auto result = CaptureKey (key.getKeyCode(), mods.isShiftDown(), alt, keypadHeld, GetLanguage());
     captured = result.code;
     panel->getPrompt().setText (result.label, juce::dontSendNotification);
     return false;

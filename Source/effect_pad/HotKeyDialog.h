@@ -4,6 +4,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
+/** Whether Alt is held for a key press, given JUCE's Alt flag and a test of whether the
+    key with a JUCE key code is down. JUCE takes Alt only from the Alt keysyms, but the
+    usual layouts give the Alt key the keysym Meta_L (Meta_R) while Shift is down, so with
+    Shift pressed first JUCE never sees Alt. The keys bearing Alt or Meta are asked instead;
+    JUCE keeps their state by hardware key, in the order the events came. */
+bool IsAltHeld (bool juceAltFlag, const std::function<bool (int keyCode)>& isKeyDown);
+
 /** The capture dialog's content: the prompt and the confirm button. */
 class GetHotKeyPanel : public juce::Component, public juce::Button::Listener
 {
@@ -14,6 +23,10 @@ public:
     void buttonClicked (juce::Button*) override;
 
     juce::Label& getPrompt() { return *prompt; }
+
+    /** The font the prompt is set in: the largest from 15 pixels down to 12 at which each
+        of the text's lines fits across the area, and all of them down it. */
+    static juce::Font PromptFont (const juce::String& text, juce::Rectangle<int> textArea);
     juce::TextButton& getConfirmButton() { return *confirm; }
 
 private:

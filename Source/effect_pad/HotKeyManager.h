@@ -57,8 +57,13 @@ private:
 /** Whether the panel may listen to key events while other windows have the focus. */
 bool hasListenEventAccess();
 
-/** Opens the desktop's key-listening permission settings, where there are any. */
-void openListenEventSettings();
+/** The alert shown when hot keys are switched on but cannot be heard: why (a Wayland
+    session, or an X server without RECORD) and how to get a session where they work. */
+struct KeyListeningAlert
+{
+    juce::String title, text, button;
+};
+KeyListeningAlert keyListeningUnavailableAlert();
 
 /** Opens the desktop's microphone permission settings, where there are any. */
 void openMicrophoneSettings();

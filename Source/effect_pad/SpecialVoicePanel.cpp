@@ -130,13 +130,8 @@ void special_voice_panel::switchOn()
 {
     if (! hasListenEventAccess())
     {
-        pad_dialogs::Current().warn (
-            InLanguage ("Permission Denied", "权限被拒绝"),
-            InLanguage ("Required for this feature. Please enable it in System Settings > Privacy & Security > Input "
-                        "Monitoring,Then restart the app",
-                        "该功能需要辅助功能权限。请前往系统设置 > 隐私与安全性 > 输入监控 开启权限，完成后重启应用"),
-            InLanguage ("Go to Settings", "去设置"));
-        openListenEventSettings();
+        const auto alert = keyListeningUnavailableAlert();
+        pad_dialogs::Current().warn (alert.title, alert.text, alert.button);
         onButton->setToggleState (false, juce::dontSendNotification);
         offButton->setToggleState (true, juce::dontSendNotification);
         return;

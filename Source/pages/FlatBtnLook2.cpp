@@ -12,34 +12,101 @@ void flat_btn_look2::set_images (const juce::String& mouseOverImage, const juce:
     disabled = look_images::PictureOnFirstUse (disabledImage);
 }
 
+void flat_btn_look2::DrawWhole (juce::Graphics& g, const juce::Image& picture, int height)
+{
+    if (! picture.isValid() || height <= 0)
+        return;
+
+    if (height >= picture.getHeight())
+    {
+        look_images::DrawAt (g, picture, 0, 0);
+        return;
+    }
+
+    const int upper = height / 2, lower = height - upper;
+    look_images::DrawAt (g, picture.getClippedImage ({ 0, 0, picture.getWidth(), upper }), 0, 0);
+    look_images::DrawAt (g, picture.getClippedImage ({ 0, picture.getHeight() - lower, picture.getWidth(), lower }), 0, upper);
+}
+
 void flat_btn_look2::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool shouldDrawButtonAsHighlighted,
                                            bool shouldDrawButtonAsDown)
 {
     auto& picture = ! button.isEnabled() ? disabled : shouldDrawButtonAsDown ? pressed : shouldDrawButtonAsHighlighted ? mouseOver : normal;
-    look_images::DrawAt (g, picture.get(), 0, 0);
+    DrawWhole (g, picture.get(), button.getHeight());
 }
 
-float flat_btn_look2::TextHeight (int buttonHeight) { return juce::jmin (0.7f * static_cast<float> (buttonHeight), 17.0f); }
-
-juce::Rectangle<int> flat_btn_look2::TextArea (int width, int height, bool connectedLeft, bool connectedRight)
+juce::StringArray flat_btn_look2::WrapLines (const juce::String& text, const juce::Font& font, float width, int maxLines, bool& elided)
 {
-    const int yIndent = juce::jmin (4, juce::roundToInt (0.3f * static_cast<float> (height)));
-    const int cornerSize = juce::jmin (width, height) / 2;
-    const int limit = juce::roundToInt (0.5f * TextHeight (height));
-    const int leftIndent = juce::jmin (limit, 2 + cornerSize / (connectedLeft ? 4 : 2));
-    const int rightIndent = juce::jmin (limit, 2 + cornerSize / (connectedRight ? 4 : 2));
-    const int top = height <= 20 ? yIndent + 2 : yIndent;
-    return { leftIndent, top, width - leftIndent - rightIndent, height - 2 * yIndent };
+    elided = false;
+    const auto fits = [&] (const juce::String& s) { return font.getStringWidthFloat (s) <= width; };
+    // The most characters of s, from its start, that fit; at least one, so lines advance.
+    const auto longestFitting = [&] (const juce::String& s, const juce::String& suffix) {
+        int n = 0;
+        while (n < s.length() && fits (s.substring (0, n + 1).trimEnd() + suffix))
+            ++n;
+        return n;
+    };
+    const juce::String ellipsis = juce::String::charToString ((juce::juce_wchar) 0x2026);
+
+    juce::StringArray lines;
+    auto rest = text.trim();
+    while (rest.isNotEmpty() && maxLines > 0)
+    {
+        if (fits (rest))
+        {
+            lines.add (rest);
+            break;
+        }
+
+        if (lines.size() == maxLines - 1)
+        {
+            lines.add (rest.substring (0, longestFitting (rest, ellipsis)).trimEnd() + ellipsis);
+            elided = true;
+            break;
+        }
+
+        const int n = juce::jmax (1, longestFitting (rest, {}));
+        // Break at the last space that keeps the line within the width, else inside the word.
+        const int space = rest.substring (0, n + 1).lastIndexOfChar (' ');
+        const int end = space > 0 ? space : n;
+        lines.add (rest.substring (0, end).trimEnd());
+        rest = rest.substring (end).trimStart();
+    }
+    return lines;
+}
+
+flat_btn_look2::Caption flat_btn_look2::LayOutCaption (const juce::String& text, int width, int height)
+{
+    const int maxLines = juce::jmax (1, height / 22);
+    const float lineWidth = (float) (width - 2 * captionInset);
+
+    Caption caption;
+    for (const float fontHeight : captionHeights)
+    {
+        caption.fontHeight = fontHeight;
+        bool elided = false;
+        caption.lines = WrapLines (text, juce::Font (fontHeight), lineWidth, maxLines, elided);
+        if (! elided)
+            break;
+    }
+
+    const int lineHeight = juce::roundToInt (caption.fontHeight);
+    const int total = lineHeight * caption.lines.size();
+    caption.area = { captionInset, (height - total) / 2, width - 2 * captionInset, total };
+    return caption;
 }
 
 void flat_btn_look2::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
-    g.setFont (juce::Font (TextHeight (button.getHeight())));
+    const auto caption = LayOutCaption (button.getButtonText(), button.getWidth(), button.getHeight());
+    g.setFont (juce::Font (caption.fontHeight));
     g.setColour (button.findColour (button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId)
                      .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
-    g.drawFittedText (button.getButtonText(),
-                      TextArea (button.getWidth(), button.getHeight(), button.isConnectedOnLeft(), button.isConnectedOnRight()),
-                      juce::Justification::centred,
-                      2,
-                      0.7f);
+
+    auto line = caption.area.withHeight (juce::roundToInt (caption.fontHeight));
+    for (const auto& text : caption.lines)
+    {
+        g.drawText (text, line, juce::Justification::centred, false);
+        line.translate (0, line.getHeight());
+    }
 }

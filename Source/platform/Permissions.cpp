@@ -7,14 +7,14 @@
 
 namespace platform
 {
-namespace
-{
-bool isWaylandSession()
+bool IsWaylandSession()
 {
     return juce::SystemStats::getEnvironmentVariable ("XDG_SESSION_TYPE", {}) == "wayland"
            || juce::SystemStats::getEnvironmentVariable ("WAYLAND_DISPLAY", {}).isNotEmpty();
 }
 
+namespace
+{
 bool displayHasRecord()
 {
     auto* display = XOpenDisplay (nullptr);
@@ -36,7 +36,7 @@ class SystemPermissions final : public PermissionProvider
 public:
     // Under Wayland the panel runs through XWayland, where RECORD hears only XWayland
     // windows: hot keys would seem to work and then miss most key presses.
-    bool canListenToKeys() override { return ! isWaylandSession() && displayHasRecord(); }
+    bool canListenToKeys() override { return ! IsWaylandSession() && displayHasRecord(); }
 
     int microphoneAuthorisation() override { return 0; }
 };

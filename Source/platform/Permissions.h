@@ -19,6 +19,9 @@ public:
     virtual int microphoneAuthorisation() = 0;
 };
 
+/** Whether the desktop session runs on Wayland (the panel then runs under XWayland). */
+bool IsWaylandSession();
+
 /** The provider in use: the system's unless a test has put another in place. */
 PermissionProvider& GetPermissionProvider();
 

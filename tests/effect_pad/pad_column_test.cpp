@@ -4,6 +4,8 @@
 #include "effect_pad/SpecialVoicePanel.h"
 #include "shell/IniStore.h"
 
+#include <cstdlib>
+
 namespace
 {
 using namespace effect_pad_test;
@@ -93,15 +95,61 @@ TEST_F (PadColumnTest, SwitchingOnWithoutPermissionShowsTheAlertAndStoresNothing
     pump();
 
     EXPECT_EQ (alerts, 1);
-    EXPECT_EQ (alertTexts[0], "Permission Denied");
-    EXPECT_EQ (alertTexts[1],
-               "Required for this feature. Please enable it in System Settings > Privacy & Security > "
-               "Input Monitoring,Then restart the app");
-    EXPECT_EQ (alertTexts[2], "Go to Settings");
     EXPECT_FALSE (pad.getOnButton().getToggleState());
     EXPECT_TRUE (pad.getOffButton().getToggleState());
     EXPECT_FALSE (pad.getGrid().hotKeysEnabled);
     EXPECT_EQ (stored ("texiaofast"), -1);
+}
+
+// The alert says what keeps hot keys off on this desktop and how to get a session where
+// they work; there is no settings page to send the user to, so its button only closes it.
+TEST_F (PadColumnTest, TheAlertExplainsTheSessionHotKeysNeed)
+{
+    const struct
+    {
+        const char* what;
+        const char* sessionType;
+        int language;
+        const char* title;
+        const char* button;
+        const char* cause; // what the text names as the reason
+    } cases[] = {
+        { "Wayland, English", "wayland", 1, "Global Hot Keys Unavailable", "OK", "runs on Wayland" },
+        { "Wayland, Chinese", "wayland", 0, "全局快捷键不可用", "确定", "运行在 Wayland 上" },
+        { "X11 without RECORD, English", "x11", 1, "Global Hot Keys Unavailable", "OK", "has no RECORD extension" },
+        { "X11 without RECORD, Chinese", "x11", 0, "全局快捷键不可用", "确定", "没有 RECORD 扩展" },
+    };
+
+    const auto savedType = juce::SystemStats::getEnvironmentVariable ("XDG_SESSION_TYPE", {});
+    const auto savedWayland = juce::SystemStats::getEnvironmentVariable ("WAYLAND_DISPLAY", {});
+    ::unsetenv ("WAYLAND_DISPLAY");
+    allowKeys (false);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ::setenv ("XDG_SESSION_TYPE", c.sessionType, 1);
+        SetLanguage (c.language);
+        alerts = 0;
+        special_voice_panel pad;
+        pad.getOnButton().triggerClick();
+        pump();
+
+        ASSERT_EQ (alerts, 1);
+        EXPECT_EQ (alertTexts[0], juce::String::fromUTF8 (c.title));
+        EXPECT_EQ (alertTexts[2], juce::String::fromUTF8 (c.button));
+        const auto& text = alertTexts[1];
+        EXPECT_TRUE (text.contains (juce::String::fromUTF8 (c.cause))) << text;
+        for (const char* needed : { "X11", "Wayland", "RECORD" })
+            EXPECT_TRUE (text.contains (needed)) << needed;
+        EXPECT_TRUE (text.contains ("Xorg")) << "says how to get an X11 session";
+        EXPECT_FALSE (text.contains ("System Settings") || text.contains (juce::String::fromUTF8 ("系统设置")))
+            << "no settings pane of another system";
+    }
+
+    ::setenv ("XDG_SESSION_TYPE", savedType.toRawUTF8(), 1);
+    if (savedWayland.isNotEmpty())
+        ::setenv ("WAYLAND_DISPLAY", savedWayland.toRawUTF8(), 1);
 }
 
 TEST_F (PadColumnTest, TheSwitchPairWithPermission)

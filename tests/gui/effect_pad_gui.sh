@@ -5,10 +5,12 @@
 # among the files), delete, a hand-edited map naming "../beep", both languages.
 # With "no-record" as fourth argument (run it on an X server without RECORD, which
 # Xvfb then starts without XTEST too, so the test build's commands stand in for clicks):
-# switching hot keys on shows the permission alert and leaves them off.
-# Usage: effect_pad_gui.sh <test build> <artefact folder> <fixture mp3> [no-record]
+# switching hot keys on, there and in a Wayland session, shows the alert that explains
+# why hot keys are off and how to get them, and leaves them off.
+# The tiles' pictures are told on the screenshots by their own pixels (picture probe).
+# Usage: effect_pad_gui.sh <test build> <artefact folder> <fixture mp3> <record|no-record> [picture probe]
 set -uo pipefail
-PANEL_TEST_BUILD="$1"; ARTEFACTS="$2"; FIXTURE="$3"; MODE="${4:-}"
+PANEL_TEST_BUILD="$1"; ARTEFACTS="$2"; FIXTURE="$3"; MODE="${4:-}"; PICTURE_PROBE="${5:-}"
 . "$(dirname "$0")/gui_lib.sh"
 gui_setup
 
@@ -58,22 +60,38 @@ expect_played() {
 
 if [ "$MODE" = no-record ]; then
   check "the X server has no RECORD" bash -c '! xdpyinfo | grep -q RECORD'
-  for language in en_US.UTF-8 zh_CN.UTF-8; do
-    narrow; gui_start "$language" --fake-audio
-    go_wide
-    send SWITCH ON
-    if wait_for '^ALERT (Permission Denied|权限被拒绝)$' 5; then
-      ok "$language: the permission alert opens"
-      shot "no-record-alert-${language%%.*}"
-      send DISMISS
-      wait_for '^ALERT CLOSED$' 5 || fail "$language: alert did not close"
-    else
-      fail "$language: no permission alert"
-    fi
-    expect_pad "$language: hot keys stay off" hotkeys=0 on=0 off=1
-    check "$language: nothing stored" bash -c "! grep -qs texiaofast=1 '$data/setting/set.ini'"
-    gui_stop
-    check "$language: quits cleanly" test "$panel_status" = 0
+  # The alert names the cause it finds: the session type first, then the X server.
+  for session in x11 wayland; do
+    for language in en_US.UTF-8 zh_CN.UTF-8; do
+      run="$session ${language%%.*}"
+      case "$session-${language%%.*}" in
+        x11-en_US) cause='has no RECORD extension' ;;
+        x11-zh_CN) cause='没有 RECORD 扩展' ;;
+        wayland-en_US) cause='runs on Wayland' ;;
+        wayland-zh_CN) cause='运行在 Wayland 上' ;;
+      esac
+      narrow; XDG_SESSION_TYPE="$session" gui_start "$language" --fake-audio
+      go_wide
+      mark
+      send SWITCH ON
+      # Its title line and its text line come together.
+      if wait_for '^ALERT TEXT ' 5; then
+        check "$run: the hot-key alert opens" grep -aqE '^ALERT (Global Hot Keys Unavailable|全局快捷键不可用)$' "$out"
+        check "$run: it names the cause" grep -qF "$cause" <<<"$line"
+        check "$run: and how to get an Xorg session" grep -qF Xorg <<<"$line"
+        check "$run: its button only closes it" grep -qE '\|(OK|确定)$' <<<"$line"
+        shot "no-record-alert-$session-${language%%.*}"
+        send DISMISS
+        wait_for '^ALERT CLOSED$' 5 || fail "$run: alert did not close"
+      else
+        fail "$run: no hot-key alert"
+      fi
+      expect_pad "$run: hot keys stay off" hotkeys=0 on=0 off=1
+      check "$run: nothing stored" bash -c "! grep -qs texiaofast=1 '$data/setting/set.ini'"
+      check "$run: no settings page is opened" bash -c "! grep -qa 'settings on this desktop' '$out'"
+      gui_stop
+      check "$run: quits cleanly" test "$panel_status" = 0
+    done
   done
   gui_finish "pad without RECORD"
   exit 0
@@ -173,6 +191,34 @@ for language in en_US.UTF-8 zh_CN.UTF-8; do
     fail "$tag: no capture dialog"
     send DISMISS
   fi
+
+  # A long name imported and given a hot key: both halves show their picture whole,
+  # and the name is drawn at a legible size (wrapped or cut, not shrunk).
+  if [ "$tag" = en_US ]; then long="a very long effect name for the pad"; else long="观众热烈鼓掌和欢呼的声音效果"; fi
+  # Put in place by hand (the test build's IMPORT takes no spaces); importing zap again
+  # rebuilds the tiles.
+  cp "$FIXTURE" "$sounds/$long.mp3"
+  arm IMPORT "$work/import/zap.mp3"
+  click_import
+  pad_state
+  names="${pad#PAD tiles=}"; names="${names%% codes=*}"
+  index=$(tr ',' '\n' <<<"$names" | grep -nxF "$long" | cut -d: -f1); index=$((${index:-1} - 1))
+  arm MENU 4
+  click_tile_menu "$index"
+  shot "$tag-05-long-name"
+  # A tile's corner: 12 + column * 107 + 15 across, 148 + row * 64 + 20 down the pad.
+  corner_x=$((CONTENT_X + 1008 + 12 + (index % 3) * 107 + 15)); corner_y=$((CONTENT_Y + 148 + (index / 3) * 64 + 20))
+  # The text covers about a sixth of each half; a half clipped flat differs in half of it.
+  halves="$("$PICTURE_PROBE" --height 22 --max-mismatch 0.3 "$(shot_file "$tag-05-long-name")" \
+              $((corner_x + 1)) $((corner_y + 1)) $((corner_x + 1)) $((corner_y + 23)) | tr '\n' ' ')"
+  check "$tag: both halves of the long name's tile show tx/1.png whole ($halves)" test "$halves" = "tx/1.png tx/1.png "
+  # The name's ink: at 12 pixels or more its letters stand at least 8 pixels high (a
+  # shrunk name's, at 6 pixels, less than 6).
+  ink="$(convert "$(shot_file "$tag-05-long-name")" -crop 63x20+$((corner_x + 4))+$((corner_y + 1)) +repage \
+           -colorspace Gray -threshold 60% -format '%@' info:)"
+  ink_height="${ink#*x}"; ink_height="${ink_height%%+*}"
+  check "$tag: the long name is drawn legibly ($ink)" test "${ink_height:-0}" -ge 8
+  check "$tag: and fits its half" test "${ink%%x*}" -le 63
 
   quit_run "$tag"
 done

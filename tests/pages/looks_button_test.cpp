@@ -191,17 +191,100 @@ TEST_P (ButtonLooks, TileButtonsShowRestOverPressedAndRestWhenDisabled)
     }
 }
 
-TEST (TileText, LowButtonsDrawTheirTextTwoPixelsLower)
+// A tile's halves are lower than its picture: each shows the picture's top and bottom
+// edges, pixel for pixel, where clipping would cut the bottom off flat.
+TEST_P (ButtonLooks, HalfTileButtonsShowTheirPictureWhole)
 {
-    // Indent min(4, 0.3h); corner min(w,h)/2; side indent min(half the font height, 2 + corner/2).
-    EXPECT_EQ (flat_btn_look2::TextArea (71, 22, false, false), juce::Rectangle<int> (7, 4, 57, 14));
-    EXPECT_EQ (flat_btn_look2::TextArea (71, 24, false, false), juce::Rectangle<int> (8, 4, 55, 16));
-    EXPECT_EQ (flat_btn_look2::TextArea (71, 20, false, false), juce::Rectangle<int> (7, 6, 57, 12));
-    EXPECT_EQ (flat_btn_look2::TextArea (71, 10, false, false), juce::Rectangle<int> (4, 5, 63, 4));
-    // A side joined to a neighbour keeps a smaller indent.
-    EXPECT_EQ (flat_btn_look2::TextArea (71, 22, true, false), juce::Rectangle<int> (4, 4, 60, 14));
-    EXPECT_FLOAT_EQ (flat_btn_look2::TextHeight (22), 15.4f);
-    EXPECT_FLOAT_EQ (flat_btn_look2::TextHeight (44), 17.0f);
+    flat_btn_look2 look;
+    look.set_images ("tx/3.png", "tx/4.png", "tx/1.png", "tx/1.png");
+    const auto picture = LoadPicture ("tx/1.png");
+    ASSERT_TRUE (picture.isValid());
+    ASSERT_EQ (picture.getHeight(), 44);
+
+    juce::TextButton button;
+    for (const int height : { 44, 22, 21 })
+    {
+        SCOPED_TRACE (height);
+        button.setBounds (0, 0, 71, height);
+        juce::Image drawn (juce::Image::ARGB, 71, height, true);
+        {
+            juce::Graphics g (drawn);
+            look.drawButtonBackground (g, button, juce::Colours::red, false, false);
+        }
+        const int upper = height / 2;
+        for (int x = 0; x < 71; ++x)
+        {
+            for (int y = 0; y < upper; ++y)
+                ASSERT_EQ (drawn.getPixelAt (x, y), picture.getPixelAt (x, y)) << x << "," << y;
+            for (int y = upper; y < height; ++y)
+                ASSERT_EQ (drawn.getPixelAt (x, y), picture.getPixelAt (x, y + 44 - height)) << x << "," << y;
+        }
+    }
+}
+
+// Captions of any length stay legible: never below 12 pixels, wrapped or cut with an
+// ellipsis, each line within the tile's width.
+TEST (TileText, CaptionsWrapOrEllipsisAndNeverShrinkBelowTwelvePixels)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    const juce::String ellipsis = juce::String::fromUTF8 ("\xe2\x80\xa6");
+    const struct
+    {
+        const char* text;
+        int height;        // 44: the name of a tile without a hot key, 22: a half
+        const char* lines; // the expected lines joined with "|", or nullptr to check the rules only
+    } cases[] = {
+        { "beep", 44, "beep" },
+        { "beep", 22, "beep" },
+        { "effect name", 44, "effect|name" },
+        { "a very long effect name for testing", 44, nullptr },
+        { "Thunderstormapplauseandlaughter", 44, nullptr }, // one word wider than two lines
+        { "effect name", 22, nullptr },
+        { "Alt+Shift+K", 22, "Alt+Shift+K" },
+        { "Shift+Numpad5", 22, nullptr },
+        { "Alt+Ctrl+Shift+A", 22, nullptr },
+        { "\xe6\x8e\x8c\xe5\xa3\xb0", 44, "\xe6\x8e\x8c\xe5\xa3\xb0" }, // 掌声
+        { "\xe8\xa7\x82\xe4\xbc\x97\xe7\x83\xad\xe7\x83\x88\xe9\xbc\x93\xe6\x8e\x8c\xe5\x92\x8c\xe6\xac\xa2\xe5\x91\xbc"
+          "\xe7\x9a\x84\xe5\xa3\xb0\xe9\x9f\xb3",
+          44,
+          nullptr },                                                       // 观众热烈鼓掌和欢呼的声音
+        { "Shift+\xe5\xb0\x8f\xe9\x94\xae\xe7\x9b\x98\x35", 22, nullptr }, // Shift+小键盘5
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto text = juce::String::fromUTF8 (c.text);
+        SCOPED_TRACE (text);
+        const auto caption = flat_btn_look2::LayOutCaption (text, 71, c.height);
+        const juce::Font font (caption.fontHeight);
+
+        EXPECT_GE (caption.fontHeight, 12.0f);
+        EXPECT_GE (caption.lines.size(), 1);
+        EXPECT_LE (caption.lines.size(), c.height / 22);
+        EXPECT_TRUE (juce::Rectangle<int> (0, 0, 71, c.height).contains (caption.area));
+        EXPECT_GE (caption.area.getHeight(), juce::roundToInt (caption.fontHeight) * caption.lines.size());
+        for (const auto& line : caption.lines)
+            EXPECT_LE (font.getStringWidthFloat (line), (float) caption.area.getWidth()) << line;
+
+        // The lines are the text in order: whole, or cut at the end with an ellipsis.
+        auto shown = caption.lines.joinIntoString ("");
+        const auto squeezed = text.removeCharacters (" ");
+        if (shown.endsWith (ellipsis))
+        {
+            shown = shown.dropLastCharacters (1).removeCharacters (" ");
+            EXPECT_TRUE (squeezed.startsWith (shown)) << shown;
+            EXPECT_GE (shown.length(), 3) << "most of a line shows before the ellipsis";
+        }
+        else
+        {
+            EXPECT_EQ (shown.removeCharacters (" "), squeezed);
+        }
+
+        if (c.lines != nullptr)
+        {
+            EXPECT_EQ (caption.lines.joinIntoString ("|"), juce::String::fromUTF8 (c.lines));
+        }
+    }
 }
 
 TEST_P (ButtonLooks, ComboBoxShowsRestPressedOrDisabledAndNeverItsThirdPicture)

@@ -39,6 +39,7 @@ PadTestCommands::PadTestCommands (Emit emitToUse, FindPanel findPanelToUse)
     p.warn = [this, native] (const juce::String& title, const juce::String& text, const juce::String& button) {
         ++alerts;
         emit ("ALERT " + title);
+        emit ("ALERT TEXT " + text.replace ("\n", "\\n") + "|" + button);
         native.warn (title, text, button);
         emit ("ALERT CLOSED");
     };

@@ -18,7 +18,8 @@ class left_panel;
       ANSWER <1|2|0>       the next Yes/No/Cancel box answers Yes, No or Cancel
       IMPORT <path>...     the next import dialog chooses these files
       ALERTS               prints "ALERTS <n>", the warnings shown so far; each prints
-                           "ALERT <title>" when it opens and "ALERT CLOSED" when it closes
+                           "ALERT <title>" when it opens, then "ALERT TEXT <message>|<button>"
+                           (line breaks written as \n), and "ALERT CLOSED" when it closes
     Each effect played is reported as "PLAYED <name> <peak>", the peak of the fake audio
     device's output while it sounded (0.000 when it stayed silent or without --fake-audio,
     see FakeAudioOption.h). */

@@ -67,6 +67,8 @@ Pixels::Pixels (const juce::Image& image) : width (image.getWidth()), height (im
     }
 }
 
+int CountedPixels (const Pixels& pixels) { return static_cast<int> (std::count_if (pixels.argb.begin(), pixels.argb.end(), Counts)); }
+
 std::vector<Candidate> LoadCandidates (const juce::File& uiDir, const std::vector<int>& languages, const std::string& prefix)
 {
     struct Job
@@ -92,7 +94,7 @@ std::vector<Candidate> LoadCandidates (const juce::File& uiDir, const std::vecto
             if (! image.isValid())
                 continue;
             Pixels pixels (image);
-            const auto counted = static_cast<int> (std::count_if (pixels.argb.begin(), pixels.argb.end(), Counts));
+            const auto counted = CountedPixels (pixels);
             job.loaded = Candidate { job.picture->path, job.language, std::move (image), std::move (pixels), counted };
         }
     };

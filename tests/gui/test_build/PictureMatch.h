@@ -32,6 +32,9 @@ struct Candidate
     int countedPixels = 0; // the pixels compared: the ones mostly the picture's own
 };
 
+/** The pixels of a picture that are compared: the ones mostly its own. */
+int CountedPixels (const Pixels& pixels);
+
 /** Every picture of the list found in ui/<language>/ under uiDir, for the given languages,
     whose path starts with prefix. */
 std::vector<Candidate> LoadCandidates (const juce::File& uiDir, const std::vector<int>& languages, const std::string& prefix = {});
