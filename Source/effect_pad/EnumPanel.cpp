@@ -142,7 +142,7 @@ void enum_panel::ReadHotMapFromFile()
 
     auto* manager = HotKeyManager::getInstance();
 
-    for (const auto& item : hot_key_map_file::ParseText (file.loadFileAsString()))
+    for (const auto& item : hot_key_map_file::ReadFile (file))
     {
         hotKeyMap.set (item.code, item.name);
         // Only the three lowest modifier bits at start-up, so a Control bit written into the

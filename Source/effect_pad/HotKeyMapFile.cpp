@@ -53,7 +53,7 @@ juce::String DecodeName (const juce::String& encoded)
 std::vector<Item> ParseText (const juce::String& text)
 {
     std::vector<Item> items;
-    const auto root = ParseXmlSafely (text);
+    const auto root = ParseXmlSafely (text, "hot-key map");
 
     if (root == nullptr)
         return items;
@@ -71,6 +71,15 @@ std::vector<Item> ParseText (const juce::String& text)
     }
 
     return items;
+}
+
+std::vector<Item> ReadFile (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    if (! LoadOutsideFile (file, data, "hot-key map"))
+        return {};
+    // Decoded as the framework's loadFileAsString does.
+    return ParseText (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
 }
 
 bool WriteText (const juce::File& file, const juce::String& text)

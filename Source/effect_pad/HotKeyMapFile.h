@@ -29,8 +29,12 @@ struct Item
 
 /** The items of a map file's text, in file order: each child of the root, whatever the
     tags, with the name from its first attribute and the code from its second. No items
-    when the text is no well-formed document. */
+    when the text is no well-formed document or the XML guard refuses it. */
 std::vector<Item> ParseText (const juce::String& text);
+
+/** The items of the map file: none when it is missing, not a regular file, larger than
+    the XML guard reads, or its text gives none. */
+std::vector<Item> ReadFile (const juce::File& file);
 
 /** Replaces the file with the text in one step (a flushed temporary file in the same
     folder, then a rename), so a failed write keeps the old file; a symbolic link is
