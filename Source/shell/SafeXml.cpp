@@ -370,10 +370,16 @@ const char* WhySettingsRefused (const juce::MemoryBlock& data)
         const auto text = value->getFirstChildElement() != nullptr
                               ? value->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
                               : value->getStringAttribute ("val");
-        if (! text.containsChar ('<'))
+        // JUCE parses a value only when markup begins it, after blanks (in its locale's
+        // sense, so a byte above 0x7F there counts as a possible blank).
+        const auto* utf8 = reinterpret_cast<const unsigned char*> (text.toRawUTF8());
+        const auto* first = utf8;
+        while (safe_xml::IsBlank (*first))
+            ++first;
+        if (*first != '<' && *first < 0x80)
             continue;
-        const auto utf8 = text.toRawUTF8();
-        if (const auto* why = safe_xml::WhyRefused (utf8, std::strlen (utf8)))
+        if (const auto* why =
+                safe_xml::WhyRefused (reinterpret_cast<const char*> (utf8), std::strlen (reinterpret_cast<const char*> (utf8))))
             return why;
     }
     return nullptr;
