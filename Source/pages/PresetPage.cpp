@@ -22,9 +22,15 @@ enum Pair
 
 /** What one download run uses. The thread holds it to its end; the page holds it until
     the next run or its own end, and says through `pageGone` that it has gone. */
+namespace
+{
+std::atomic<int> runStates { 0 };
+} // namespace
+
 struct olvanq_zdy_set::Download
 {
-    Download (olvanq_zdy_set& owner, const presets::PresetServers& serversToAsk) : page (&owner), servers (serversToAsk) {}
+    Download (olvanq_zdy_set& owner, const presets::PresetServers& serversToAsk) : page (&owner), servers (serversToAsk) { ++runStates; }
+    ~Download() { --runStates; }
 
     /** Runs `use` with the page under the message-manager lock; nothing once the page has
         gone, and nothing when the page's destructor gives the wait for the lock up. */
@@ -136,6 +142,8 @@ void olvanq_zdy_set::set_preset_servers (const presets::PresetServers& servers)
     if (! isThreadRunning())
         presetServers = servers;
 }
+
+int olvanq_zdy_set::runStatesAlive() { return runStates.load(); }
 
 bool olvanq_zdy_set::isThreadRunning() const { return download != nullptr && ! download->ended.wait (0); }
 

@@ -61,6 +61,8 @@ public:
     bool isThreadRunning() const;
     /** Runs on the download thread right after each fetch (tests hold a run there). */
     static inline std::function<void()> afterFetchForTesting;
+    /** How many runs' states exist, pages' and threads' together (tests). */
+    static int runStatesAlive();
 
 private:
     struct Download;
