@@ -99,3 +99,14 @@ int CodeOfName (const Map& map, const juce::String& name)
     return 0;
 }
 } // namespace hot_key_map_file
+
+namespace hot_key_map_file
+{
+std::unordered_map<juce::String, int> CodesByName (const Map& map)
+{
+    std::unordered_map<juce::String, int> codes;
+    for (Map::Iterator it (map); it.next();)
+        codes.try_emplace (it.getValue(), it.getKey()); // the first in iteration order stays
+    return codes;
+}
+} // namespace hot_key_map_file

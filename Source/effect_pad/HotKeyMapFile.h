@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <unordered_map>
 #include <vector>
 
 // The hot-key map files "hotkey_cn.xml" and "hotkey_en.xml": one line of UTF-8,
@@ -44,4 +45,8 @@ bool WriteText (const juce::File& file, const juce::String& text);
 
 /** The key of the first entry, in iteration order, whose name equals this one; 0 when none. */
 int CodeOfName (const Map& map, const juce::String& name);
+
+/** CodeOfName for every name at once: one pass over the map, so that a grid of many
+    tiles against a huge hand-made map still builds at once. */
+std::unordered_map<juce::String, int> CodesByName (const Map& map);
 } // namespace hot_key_map_file

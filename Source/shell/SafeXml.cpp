@@ -30,6 +30,22 @@ bool StartsWithIgnoringCase (const unsigned char* at, const unsigned char* end, 
     return true;
 }
 
+/** Whether every byte above 0x7F is followed by the continuation bytes its leading one
+    bits announce. JUCE steps over that many bytes whatever they are, so a cut-off
+    sequence would hide a quotation mark, a '<' or the end of the text from the parser. */
+bool SequencesAreWhole (const unsigned char* at, const unsigned char* end)
+{
+    while (at != end)
+    {
+        const auto lead = *at++;
+        // The parser's own stepping: one more byte per one bit after the top one, at most three.
+        for (unsigned bit = 0x40; (lead & 0x80) != 0 && (lead & bit) != 0 && bit > 0x8; bit >>= 1, ++at)
+            if (at == end || (*at & 0xC0) != 0x80)
+                return false;
+    }
+    return true;
+}
+
 /** Walks the text the way JUCE's parser does, without building anything, so that the
     nesting it counts is the nesting JUCE would recurse into. Anything outside the plain
     forms is refused instead of being second-guessed. */
@@ -42,6 +58,8 @@ public:
     {
         if (const auto* declaration = findDeclaration())
             return declaration;
+        if (! SequencesAreWhole (p, end))
+            return "a byte sequence that is not UTF-8";
 
         // Before the root: blanks, comments and instructions (the XML declaration among them).
         for (;;)

@@ -26,7 +26,7 @@ constexpr std::size_t kMaxParts = 1u << 20;
 
 /** Why the parser must not see this UTF-8 text (the bytes up to `size` or the first
     zero byte, whichever comes first, as JUCE would see them), or nullptr when it may.
-    Refused: more than kMaxBytes (unless `capSize` is false), more than kMaxParts, any "<!DOCTYPE" or "<!ENTITY" (letter case ignored),
+    Refused: a byte sequence that is not whole UTF-8, more than kMaxBytes (unless `capSize` is false), more than kMaxParts, any "<!DOCTYPE" or "<!ENTITY" (letter case ignored),
     elements nested deeper than kMaxDepth, an instruction inside an element, a reference
     that is not "&name;", "&#digits;" or "&#xhex;" (one cut off by the end of the text
     included), and markup outside the plain forms the panel's documents use: a tag is

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace
@@ -132,14 +133,14 @@ int main (int argc, char** argv)
     // Start-up with a hand-made map of some 253,000 distinct items (about 10 MB), first
     // with one tile, then with the 500 above.
     {
-        juce::String text ("<?xml version=\"1.0\" encoding=\"UTF - 8\"?><hotkey>");
+        std::string text ("<?xml version=\"1.0\" encoding=\"UTF - 8\"?><hotkey>");
         int items = 0;
-        for (; text.getNumBytesAsUTF8() < 10u * 1000 * 1000; ++items)
-            text << "<item file=\"5.ZRnzA\"  key=\"" << juce::String (((0x100 + items) << 16) | (items & 7)) << "\" />";
-        text << "</hotkey>";
+        for (; text.size() < 10u * 1000 * 1000; ++items)
+            text += "<item file=\"5.ZRnzA\"  key=\"" + std::to_string (((0x100 + items) << 16) | (items & 7)) + "\" />";
+        text += "</hotkey>";
         const juce::File map (GetSettingDir() + "hotkey_en.xml");
         map.getParentDirectory().createDirectory();
-        map.replaceWithText (text);
+        map.replaceWithData (text.data(), text.size());
         for (const bool manyTiles : { false, true })
         {
             if (! manyTiles)

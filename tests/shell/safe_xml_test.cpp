@@ -72,6 +72,10 @@ TEST (SafeXml, NestingCountedAsTheParserRecurses)
         { "a declaration inside an element", "<r><!ELEMENT x></r>", true },
         { "lower-case doctype in a comment", "<!-- <!doctype r> --><r/>", true },
         { "nothing after the root is looked at", "<r/>" + Repeat ("<a>", 1000), false },
+        // JUCE steps over a cut-off sequence's announced bytes: here the closing quotation
+        // mark, so the parser would read the tags after it as markup (found by fuzzing).
+        { "a cut-off UTF-8 sequence hiding a quotation mark", "<r><x a=\"\xDE\"b=\"" + Repeat ("<a>", 100) + "\"/></r>", true },
+        { "whole sequences and stray continuation bytes", "<r a=\"\xE4\xB8\xAD\x80\">\xC3\xA9\xBF</r>", false },
     };
     for (const auto& c : cases)
     {
