@@ -8,6 +8,7 @@
 #include "shell/InternalPluginFormat.h"
 #include "shell/MainContent.h"
 #include "shell/MainPanel.h"
+#include "shell/SafeXml.h"
 
 #include <juce_events/juce_events.h>
 
@@ -141,7 +142,7 @@ void MainHostWindow::finishPluginHostSetUp()
 
     if (auto* userSettings = settings != nullptr ? settings->getUserSettings() : nullptr)
     {
-        if (auto savedList = userSettings->getXmlValue ("pluginList"))
+        if (auto savedList = ParseXmlSafely (userSettings->getValue ("pluginList"), "window settings"))
             knownPluginList.recreateFromXml (*savedList);
 
         pluginSortMethod = userSettings->getIntValue ("pluginSortMethod", 3);

@@ -9,6 +9,7 @@
 #include "shell/FirstRunCopy.h"
 #include "shell/MainContent.h"
 #include "shell/MainHostWindow.h"
+#include "shell/SafeXml.h"
 
 PluginHostApp::PluginHostApp() = default;
 
@@ -59,6 +60,8 @@ void PluginHostApp::initialise (const juce::String&)
     options.filenameSuffix = "settings";
     options.osxLibrarySubFolder = "Preferences";
     options.folderName = GetPreferencesDir().getFullPathName();
+    // The settings are outside XML too: a hostile file would crash the framework's parser.
+    DropRefusedSettingsFile (options.getDefaultFile());
     appProperties = std::make_unique<juce::ApplicationProperties>();
     appProperties->setStorageParameters (options);
 
