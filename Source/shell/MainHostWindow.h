@@ -60,10 +60,12 @@ public:
 private:
     void addPluginFormats();
     void finishPluginHostSetUp();
+    void decodeFirstFramePicturesAhead();
 
     juce::ApplicationProperties* settings;
     juce::ApplicationCommandManager& commandManager;
     main_panel* content = nullptr;
+    bool notingPictures = false; // painted only to note the pictures the first frame draws
 
     juce::AudioPluginFormatManager formatManager;
     juce::OwnedArray<juce::PluginDescription> internalTypes;
