@@ -5,8 +5,8 @@
 namespace
 {
 /** Keeps the clip of a software renderer, as rectangles in the component's own pixels,
-    and the images drawn inside it. Transforms other than moves leave the clip as it was,
-    so a rotated or scaled child may note a picture it would not draw, never the other way. */
+    and the images drawn inside it. Only moves are followed: the panel has no rotated or
+    scaled component, and under such a transform the noted set is only approximate. */
 class PictureNotingContext final : public juce::LowLevelGraphicsContext
 {
 public:
