@@ -11,6 +11,7 @@ expected=(
   libFLAC.so.12 libasound.so.2 libudev.so.1                 # sound devices, FLAC files, the microphone
   libX11.so.6 libxcb.so.1                                   # the display check and the hot keys' display
   libfreetype.so.6 libjpeg.so.62 libpng16.so.16 libz.so.1
+  libfontconfig.so.1                                        # faces that lend a glyph the default face lacks
   libstdc++.so.6 libm.so.6 libgcc_s.so.1 libc.so.6
 )
 optional='^lib(Xtst|curl|avformat|avcodec|avutil|swresample)\.so'
