@@ -93,10 +93,21 @@ private:
 };
 
 JUCE_IMPLEMENT_SINGLETON (PictureStore)
+
+std::function<void (const juce::String&)>& requestObserver()
+{
+    static std::function<void (const juce::String&)> observer;
+    return observer;
+}
 } // namespace
+
+void ObservePictureRequestsForTesting (std::function<void (const juce::String&)> observer) { requestObserver() = std::move (observer); }
 
 juce::Image LoadPicture (const juce::String& relativeName)
 {
+    if (requestObserver())
+        requestObserver() (relativeName);
+
     const auto name = relativeName.trimCharactersAtStart ("/");
     const auto* picture = pictures::FindPicture (name.toStdString());
     if (picture == nullptr)

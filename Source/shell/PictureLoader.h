@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
+
 /** The one way the panel loads its pictures: by their name under the language's UI
     folder, as the picture list spells it (a doubled separator is harmless).
 
@@ -14,3 +16,7 @@
     before the pictures of pages nobody has opened are decoded. Decoded pictures are kept
     until the framework shuts down. */
 juce::Image LoadPicture (const juce::String& relativeName);
+
+/** Tests see every name asked for, listed or not, on the thread that asked; an empty
+    function stops it. */
+void ObservePictureRequestsForTesting (std::function<void (const juce::String& relativeName)> observer);
