@@ -4,12 +4,18 @@
 # batches instead, one compile parsing the headers once for several files. juce_bundle is
 # left as it is: its files are JUCE's own large units.
 #
-# Only targets that parse JUCE are batched. Files whose file-local names clash with a
-# neighbour's are compiled alone: listed below as <target> <file>.
+# Only targets that parse JUCE are batched. Some files are compiled alone, listed below
+# as <target> <file>: those whose file-local names clash with a neighbour's, and those
+# that call what the program chooses at link time (the window's content: the real pages
+# or the tests' placeholder), which must stay archive members of their own so a program
+# that never uses them does not need that choice.
 option(PANEL_UNITY_BUILD "Compile each target's files in batches" ON)
 set(PANEL_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of the unity build")
 set(PANEL_UNITY_ALONE
-  panel_pages LedPage.cpp)
+  panel_pages LedPage.cpp
+  panel_shell MainHostWindow.cpp
+  panel_shell MainPanel.cpp
+  panel_shell PluginHostApp.cpp)
 
 # panel_unity_build(): called once every target exists.
 function(panel_unity_build)
