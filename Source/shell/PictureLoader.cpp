@@ -122,6 +122,12 @@ private:
 };
 
 JUCE_IMPLEMENT_SINGLETON (PictureStore)
+
+std::function<void (const juce::String&)>& requestObserver()
+{
+    static std::function<void (const juce::String&)> observer;
+    return observer;
+}
 } // namespace
 
 void DecodeAhead (juce::Array<juce::Image> pictures)
@@ -137,8 +143,13 @@ void DecodeAhead (juce::Array<juce::Image> pictures)
             DecodeWorkers::getInstance()->add (picture, *pixels);
 }
 
+void ObservePictureRequestsForTesting (std::function<void (const juce::String&)> observer) { requestObserver() = std::move (observer); }
+
 juce::Image LoadPicture (const juce::String& relativeName)
 {
+    if (requestObserver())
+        requestObserver() (relativeName);
+
     const auto name = relativeName.trimCharactersAtStart ("/");
     const auto* picture = pictures::FindPicture (name.toStdString());
     if (picture == nullptr)

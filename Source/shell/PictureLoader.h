@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
+
 /** The one way the panel loads its pictures: by their name under the language's UI
     folder, as the picture list spells it (a doubled separator is harmless).
 
@@ -21,3 +23,7 @@ juce::Image LoadPicture (const juce::String& relativeName);
     has reached yet is decoded by whoever draws it. Other images are left alone. Message
     thread only. */
 void DecodeAhead (juce::Array<juce::Image> pictures);
+
+/** Tests see every name asked for, listed or not, on the thread that asked; an empty
+    function stops it. */
+void ObservePictureRequestsForTesting (std::function<void (const juce::String& relativeName)> observer);

@@ -3,6 +3,9 @@
 #include <X11/X.h>
 #include <X11/keysym.h>
 
+#include <atomic>
+#include <memory>
+
 namespace
 {
 using namespace effect_pad_test;
@@ -196,10 +199,19 @@ TEST_F (TapStartTest, OneListenerHoweverOftenStarted)
 TEST_F (TapStartTest, StartIsRefusedOffTheMessageThread)
 {
     auto* manager = HotKeyManager::getInstance();
-    bool result = true;
-    juce::Thread::launch ([&] { result = manager->startTap(); });
-    juce::Thread::sleep (100);
-    EXPECT_FALSE (result);
+    // Shared with the thread, so neither outlives the other's last use.
+    struct Outcome
+    {
+        std::atomic<bool> started { true };
+        juce::WaitableEvent returned;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    ASSERT_TRUE (juce::Thread::launch ([manager, outcome] {
+        outcome->started = manager->startTap();
+        outcome->returned.signal();
+    }));
+    ASSERT_TRUE (outcome->returned.wait (10000)) << "startTap did not return on the other thread";
+    EXPECT_FALSE (outcome->started);
     EXPECT_TRUE (logLines.contains ("HK: ERROR startTap must run on main thread!"));
     EXPECT_EQ (tap->startCalls, 0);
 }

@@ -267,6 +267,38 @@ TEST_F (MainPanelTest, MuteRemembersTheLevel)
     EXPECT_EQ (DeviceDouble::sent.back()[3], 0);
 }
 
+// The second level follows every block the device reports, so a level turned up on the
+// device itself unmutes it; the first learned its level once and keeps the user's mute.
+TEST_F (MainPanelTest, MutedLevelComesBack)
+{
+    build();
+    connect ("QD4", blockWith ({ { 3, 5 }, { 4, 6 } }));
+    click (panel->mute_btn (0));
+    click (panel->mute_btn (1));
+    ASSERT_EQ (DeviceDouble::sent.size(), 2u);
+    EXPECT_EQ (DeviceDouble::sent.back()[ui_para::kLevelSlider2], 0);
+    DeviceDouble::sent.clear();
+
+    deviceBlock (blockWith ({ { 3, 0 }, { 4, 0 } })); // still silent on the device: still muted
+    EXPECT_TRUE (panel->mute_btn (1).getToggleState());
+    EXPECT_EQ (panel->level_label (1).getText(), "0%");
+
+    deviceBlock (blockWith ({ { 3, 4 }, { 4, 2 } }));
+    EXPECT_FALSE (panel->mute_btn (1).getToggleState());
+    EXPECT_EQ (panel->level_slider (1).getValue(), 2.0);
+    EXPECT_EQ (panel->level_label (1).getText(), "25%");
+    EXPECT_TRUE (panel->mute_btn (0).getToggleState());
+    EXPECT_EQ (panel->level_slider (0).getValue(), 4.0);
+    EXPECT_TRUE (DeviceDouble::sent.empty());
+
+    // The level that came back is the one a later unmute restores.
+    click (panel->mute_btn (1));
+    click (panel->mute_btn (1));
+    ASSERT_EQ (DeviceDouble::sent.size(), 2u);
+    EXPECT_EQ (DeviceDouble::sent[0][ui_para::kLevelSlider2], 0);
+    EXPECT_EQ (DeviceDouble::sent[1][ui_para::kLevelSlider2], 2);
+}
+
 TEST_F (MainPanelTest, UnmuteOfAnUnlearnedLevelNeverWritesAboveTheLimit)
 {
     build();
@@ -407,8 +439,7 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (RefreshCase { "ClassicHigh", { { 8, 10 } }, 1, -1 }, RefreshCase { "ClassicLow", { { 8, 9 } }, 0, -1 },
                        RefreshCase { "SecondAi", { { 14, 2 } }, 3, -1 }, RefreshCase { "FirstAi", { { 14, 1 } }, 2, -1 },
                        RefreshCase { "BothSetLightsTheFirst", { { 8, 14 }, { 14, 3 } }, 0, -1 },
-                       RefreshCase { "DuckingThree", { { 7, 3 } }, -1, 2 }, RefreshCase { "DuckingOutOfRange", { { 7, 9 } }, -1, 2 },
-                       RefreshCase { "MutedLevelComesBack", { { 3, 4 }, { 4, 2 } }, -1, -1 }),
+                       RefreshCase { "DuckingThree", { { 7, 3 } }, -1, 2 }, RefreshCase { "DuckingOutOfRange", { { 7, 9 } }, -1, 2 }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (MainPanelTest, ClassTwoKeepsReceiverPairingDisabled)

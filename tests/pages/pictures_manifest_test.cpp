@@ -1,4 +1,6 @@
-// Every picture the panel asks for is drawn in both languages and at its size.
+// Every picture in the list is drawn in both languages and at its size. That the list
+// holds every name the panel asks for is checked where the panel is drawn
+// (picture_requests_test.cpp).
 #include "pictures/PictureManifest.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,128 +13,6 @@ namespace
 {
 const juce::File builtUi { PANEL_BUILT_UI_DIR };
 
-// The names the pages, the pad, the recorder and the title bar pass when they load
-// pictures, written out here from the controls' tables rather than from the list, so a
-// picture missing from the list shows up.
-std::vector<std::string> namesTheCodeAsks()
-{
-    std::vector<std::string> names = {
-        "PANEL/bk.jpg",
-        "PANEL/bk1.jpg",
-        "PANEL/title.jpg",
-        "PANEL/title1.jpg",
-        "PANEL/noconnect.png",
-        "PANEL/connecting.png",
-        "PANEL/connecting1.png",
-        "PANEL/connecting2.png",
-        "PANEL/connect.png",
-        "PANEL/rl7connect.png",
-        "PANEL/qd4.png",
-        "PANEL/qd4off.png",
-        "PANEL/hd.jpg",
-        "PANEL/eq.jpg",
-        "PANEL/led.jpg",
-        "PANEL/zdy.jpg",
-        "PANEL/about.jpg",
-        "PANEL/rec.jpg",
-        "title/tx/3.png",
-        "title/tx/4.png",
-        "wirestate/head_close.png",
-        "wirestate/head_work.png",
-        "wirestate/head_pair.png",
-        "wirestate/main_connected.png",
-        "wirestate/main_unconnect.png",
-        "wirestate/main_pair.png",
-        "efflist/1.jpg",
-        "efflist/2.jpg",
-        "efflist/3.jpg",
-        "efflist/4.jpg",
-        "tx/1.png",
-        "tx/3.png",
-        "tx/4.png",
-        "txdel/1.png",
-        "txdel/3.png",
-        "txdel/4.png",
-        "txdown/1.png",
-        "txdown/3.png",
-        "txdown/4.png",
-        // the pad column's doubled separators
-        "on//3.png",
-        "off//4.png",
-        "import//2.png",
-        "import//1.png",
-    };
-    for (int level = 1; level <= 6; ++level)
-        names.push_back ("battery/" + std::to_string (level) + ".png");
-
-    const char* fourPictureFolders[] = {
-        "mode/Preset/",
-        "mode/game/",
-        "mode/Broadcast/",
-        "mode/Conference/",
-        "mode/sing/",
-        "mode/Custom/",
-        "off/",
-        "on/",
-        "tog/",
-        "pair/",
-        "laba/",
-        "dondge/1/",
-        "dondge/2/",
-        "dondge/3/",
-        "denoise/1/",
-        "denoise/2/",
-        "denoise/AI1/",
-        "denoise/AI2/",
-        "Navigation/fast/",
-        "Navigation/rec/",
-        "Navigation/rgb/",
-        "Navigation/eq/",
-        "Navigation/zdy/",
-        "Navigation/about/",
-        "eq/eq/",
-        "eq/MaleBass/",
-        "eq/MaleMidtone/",
-        "eq/MaleTreble/",
-        "eq/FemaleBass/",
-        "eq/FemaleMidtone/",
-        "eq/FemaleTreble/",
-        "eq/Stream/",
-        "eq/Radio/",
-        "eq/Performance/",
-        "eq/Commentary/",
-        "RGBLight/off/",
-        "RGBLight/on/",
-        "RGBLight/Breath/",
-        "RGBLight/Cycle/",
-        "RGBLight/White/",
-        "RGBLight/SkyBlue/",
-        "RGBLight/Green/",
-        "RGBLight/Blue/",
-        "RGBLight/Yellow/",
-        "RGBLight/Purple/",
-        "RGBLight/Red/",
-        "RGBLight/Orange/",
-        "refresh/",
-        "saveSelf/",
-        "import/",
-        "record/rec/",
-        "record/stop/",
-        "record/pause/",
-        "record/Resume/",
-        "record/play/",
-        "record/save/",
-    };
-    for (const char* folder : fourPictureFolders)
-        for (const char* file : { "1.png", "2.png", "3.png", "4.png" })
-            names.push_back (std::string (folder) + file);
-
-    for (const char* folder : { "volVsliser/", "volHsliser/", "volBIGsliser/", "hxslider/" })
-        for (const char* file : { "1.png", "2.png", "th1.png", "th2.png", "th3.png", "th4.png" })
-            names.push_back (std::string (folder) + file);
-    return names;
-}
-
 struct SizeCase
 {
     const char* path;
@@ -140,18 +20,11 @@ struct SizeCase
 };
 } // namespace
 
-TEST (PictureList, HoldsEveryNameTheCodeAsksFor)
-{
-    for (const auto& name : namesTheCodeAsks())
-        EXPECT_NE (pictures::FindPicture (name), nullptr) << name;
-}
-
 TEST (PictureList, PathsAreUniqueAndSpelledAsTheCodeSpellsThem)
 {
     std::set<std::string> seen;
     for (const auto& p : pictures::AllPictures())
         EXPECT_TRUE (seen.insert (p.path).second) << "twice: " << p.path;
-    EXPECT_EQ (seen.size(), namesTheCodeAsks().size() - 4); // the four doubled-separator names repeat others
 
     // The odd spellings are the real file names; a tidied name would leave the control blank.
     for (const char* kept : { "dondge/2/4.png", "volVsliser/th1.png", "volHsliser/2.png", "volBIGsliser/1.png", "record/Resume/3.png" })

@@ -1,7 +1,7 @@
 // The online list fetch against servers on 127.0.0.1: fallback, status, body rules,
 // the request itself, cancelling, and a certificate that must be refused.
+#include "PresetServers.h"
 #include "pages/PresetDownload.h"
-#include "preset_http_server.h"
 #include "preset_test_support.h"
 
 #include <thread>
@@ -10,18 +10,6 @@ using namespace presets;
 
 namespace
 {
-PresetServer ServerAt (const TestHttpServer& server) { return { "http", server.host() }; }
-
-/** A port that was just bound and released: connecting to it is refused. */
-PresetServer RefusedServer()
-{
-    juce::StreamingSocket socket;
-    socket.createListener (0, "127.0.0.1");
-    const int port = socket.getBoundPort();
-    socket.close();
-    return { "http", "127.0.0.1:" + juce::String (port) };
-}
-
 std::string ValidList (const std::string& name = "Rock") { return ListXml (CategoryXml (name, ItemsFor (kMicParameterCount, false))); }
 
 const juce::String kEnglishPath = "/OlvanqUploadFile/D8Ido/list_qd4_en.xml";

@@ -1,10 +1,10 @@
 // The custom preset page and the about page inside a headless main panel whose device
 // entry points are recorders; downloads go to servers on 127.0.0.1.
 #include "MessageDrain.h"
+#include "PresetServers.h"
 #include "main_panel_fixture.h"
 #include "pages/AboutPage.h"
 #include "pages/PresetPage.h"
-#include "preset_http_server.h"
 #include "preset_test_support.h"
 
 using namespace presets;
@@ -37,17 +37,6 @@ struct Alert
     juce::MessageBoxIconType icon;
     juce::String title, text;
 };
-
-PresetServer ServerAt (const TestHttpServer& server) { return { "http", server.host() }; }
-
-PresetServer RefusedServer()
-{
-    juce::StreamingSocket socket;
-    socket.createListener (0, "127.0.0.1");
-    const int port = socket.getBoundPort();
-    socket.close();
-    return { "http", "127.0.0.1:" + juce::String (port) };
-}
 
 P37Setting FullRecord()
 {

@@ -56,8 +56,8 @@ protected:
     NamedDevice device { "Fake QD4", 48000.0 };
     AudioRecorder recorder { thumbnail };
     TempFolder temp;
-    juce::File wav = temp ("take.wav");
-    juce::File flac = temp ("take.flac");
+    juce::File wav = temp.file ("take.wav");
+    juce::File flac = temp.file ("take.flac");
     juce::int64 fed = 0; // frames handed to the callback, the pattern's clock
 };
 
@@ -331,8 +331,8 @@ TEST_F (RecorderFixture, ChannelCountTable)
 
 TEST_F (RecorderFixture, ANewTakeCompletesThePreviousOne)
 {
-    const auto wav2 = temp ("take2.wav");
-    const auto flac2 = temp ("take2.flac");
+    const auto wav2 = temp.file ("take2.wav");
+    const auto flac2 = temp.file ("take2.flac");
 
     recorder.startRecording (wav, flac);
     feed (6);
@@ -394,9 +394,9 @@ TEST_F (RecorderFixture, TheLiveWaveformFollowsTheWavFile)
 
 TEST_F (RecorderFixture, AFileThatCannotBeOpenedOpensNoTake)
 {
-    recorder.startRecording (temp ("missing/take.wav"), flac);
+    recorder.startRecording (temp.file ("missing/take.wav"), flac);
     EXPECT_FALSE (recorder.isWriting());
-    recorder.startRecording (wav, temp ("missing/take.flac"));
+    recorder.startRecording (wav, temp.file ("missing/take.flac"));
     EXPECT_FALSE (recorder.isWriting());
     feed (1);
 }

@@ -63,8 +63,8 @@ TEST_F (JackRecording, RecordsTheMetronomeIntoBothFiles)
     AudioRecorder recorder { thumbnail };
     manager.addAudioCallback (&recorder);
 
-    const auto wav = temp ("jack.wav");
-    const auto flac = temp ("jack.flac");
+    const auto wav = temp.file ("jack.wav");
+    const auto flac = temp.file ("jack.flac");
     // The soak script asks for a long run through the environment.
     const int seconds = juce::jmax (1, juce::SystemStats::getEnvironmentVariable ("PANEL_JACK_SECONDS", "3").getIntValue());
     recorder.startRecording (wav, flac);

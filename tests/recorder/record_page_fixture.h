@@ -23,7 +23,7 @@ protected:
     RecordPageFixture()
     {
         data.createDirectory();
-        SetAppRootsForTesting (data, temp ("resources"));
+        SetAppRootsForTesting (data, temp.file ("resources"));
         audioOptions->realTime = false;
         audioOptions->onOpen = [this] { ++deviceOpens; };
         SetAudioDeviceManagerFactoryForTesting ([this] { return std::make_unique<fake_audio::FakeAudioDeviceManager> (audioOptions); });
@@ -74,7 +74,7 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI juce;
     TempFolder temp;
-    juce::File data = temp ("data");
+    juce::File data = temp.file ("data");
     juce::File wavFolder = data.getChildFile ("wav");
     std::shared_ptr<fake_audio::FakeAudioOptions> audioOptions = std::make_shared<fake_audio::FakeAudioOptions>();
     int deviceOpens = 0;

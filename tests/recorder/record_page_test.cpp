@@ -365,11 +365,11 @@ TEST_F (RecordPage, SaveOutcomesReachTheUserInTheirLanguage)
 
     const Row rows[] = {
         { "", "", "" }, // cancelled: nothing happens
-        { temp ("out/take").getFullPathName(), "out/take.aac", "Tip" },
-        { temp ("out/take.Flac").getFullPathName(), "out/take.Flac", "Tip" },
-        { temp ("out/take").getFullPathName(), "", "Error" }, // take.aac exists now
+        { temp.file ("out/take").getFullPathName(), "out/take.aac", "Tip" },
+        { temp.file ("out/take.Flac").getFullPathName(), "out/take.Flac", "Tip" },
+        { temp.file ("out/take").getFullPathName(), "", "Error" }, // take.aac exists now
     };
-    temp ("out").createDirectory();
+    temp.file ("out").createDirectory();
 
     for (const auto& row : rows)
     {
@@ -389,7 +389,7 @@ TEST_F (RecordPage, SaveOutcomesReachTheUserInTheirLanguage)
 
         if (row.expectedFile.isNotEmpty())
         {
-            EXPECT_TRUE (temp (row.expectedFile).existsAsFile());
+            EXPECT_TRUE (temp.file (row.expectedFile).existsAsFile());
         }
     }
 }

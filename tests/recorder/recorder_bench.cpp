@@ -23,14 +23,14 @@ constexpr double rate = 48000.0;
 void RecordingCallback (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    recorder_test::TempFolder temp;
+    TempFolder temp;
     juce::AudioFormatManager formats;
     juce::AudioThumbnailCache cache { 1 };
     juce::AudioThumbnail thumbnail { 512, formats, cache };
     AudioRecorder recorder { thumbnail };
     recorder_test::NamedDevice device { "Bench QD4", rate };
     recorder.audioDeviceAboutToStart (&device);
-    recorder.startRecording (temp ("bench.wav"), temp ("bench.flac"));
+    recorder.startRecording (temp.file ("bench.wav"), temp.file ("bench.flac"));
 
     juce::AudioBuffer<float> in (2, blockFrames), out (2, blockFrames);
 

@@ -2,6 +2,8 @@
 
 #include "CapturedLog.h"
 #include "platform/DiskWrite.h"
+#include "FakeAudioDevice.h"
+#include "TempFolder.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -17,54 +19,21 @@
 
 namespace recorder_test
 {
-/** A device that is never opened: only its name and rate reach the recorder. */
-class NamedDevice : public juce::AudioIODevice
+/** A fake device handed to the recorder without being opened: only its name and rate
+    reach the recorder. */
+class NamedDevice : public fake_audio::FakeAudioDevice
 {
 public:
-    NamedDevice (const juce::String& deviceName, double rateToReport) : AudioIODevice (deviceName, "Fake"), rate (rateToReport) {}
-
-    juce::StringArray getOutputChannelNames() override { return { "L", "R" }; }
-    juce::StringArray getInputChannelNames() override { return { "L", "R" }; }
-    juce::Array<double> getAvailableSampleRates() override { return { rate }; }
-    juce::Array<int> getAvailableBufferSizes() override { return { 512 }; }
-    int getDefaultBufferSize() override { return 512; }
-    juce::String open (const juce::BigInteger&, const juce::BigInteger&, double, int) override { return {}; }
-    void close() override {}
-    bool isOpen() override { return true; }
-    void start (juce::AudioIODeviceCallback*) override {}
-    void stop() override {}
-    bool isPlaying() override { return true; }
-    juce::String getLastError() override { return {}; }
-    int getCurrentBufferSizeSamples() override { return 512; }
-    double getCurrentSampleRate() override { return rate; }
-    int getCurrentBitDepth() override { return 16; }
-    juce::BigInteger getActiveOutputChannels() const override { return 3; }
-    juce::BigInteger getActiveInputChannels() const override { return 3; }
-    int getOutputLatencyInSamples() override { return 0; }
-    int getInputLatencyInSamples() override { return 0; }
+    NamedDevice (const juce::String& deviceName, double rate) : FakeAudioDevice (deviceName, optionsAt (rate)) {}
 
 private:
-    double rate;
-};
-
-/** A fresh folder under the system's temporary folder, removed with its contents. Its
-    name is unique across processes, since test programs run in parallel. */
-class TempFolder
-{
-public:
-    TempFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("recorder-test-" + juce::Uuid().toString()))
+    static fake_audio::FakeAudioOptions optionsAt (double rate)
     {
-        folder.createDirectory();
+        fake_audio::FakeAudioOptions options;
+        options.sampleRate = rate;
+        options.realTime = false;
+        return options;
     }
-
-    ~TempFolder() { folder.deleteRecursively (false); }
-
-    juce::File operator() (const juce::String& relative) const { return folder.getChildFile (relative); }
-    const juce::File& get() const { return folder; }
-
-private:
-    juce::File folder;
 };
 
 /** A file's samples as 16-bit integers, channel by channel. */

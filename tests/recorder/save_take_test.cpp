@@ -77,7 +77,7 @@ struct AacRow
 class SaveFixture : public ::testing::Test
 {
 protected:
-    TakeFiles take() const { return { temp ("wav/data1.wav"), temp ("wav/data1.flac"), temp ("wav") }; }
+    TakeFiles take() const { return { temp.file ("wav/data1.wav"), temp.file ("wav/data1.flac"), temp.file ("wav") }; }
 
     juce::StringArray folderListing (const juce::File& folder) const
     {
@@ -133,9 +133,9 @@ TEST (SaveRoute, ExtensionDecidesConversionCopyOrAppendedAac)
 // save browser is given, the file it would save before anything is typed is the folder.
 TEST_F (SaveFixture, SaveDialogStartsInAFolderWithNoFileName)
 {
-    const auto home = temp ("home");
-    const auto desktop = temp ("home/Desktop");
-    const auto aFile = temp ("home/Desktop.txt");
+    const auto home = temp.file ("home");
+    const auto desktop = temp.file ("home/Desktop");
+    const auto aFile = temp.file ("home/Desktop.txt");
     desktop.createDirectory();
     aFile.replaceWithText ("not a folder");
 
@@ -148,7 +148,7 @@ TEST_F (SaveFixture, SaveDialogStartsInAFolderWithNoFileName)
 
     const Row rows[] = {
         { "desktop folder exists", desktop, desktop },
-        { "no desktop folder", temp ("home/Missing"), home },
+        { "no desktop folder", temp.file ("home/Missing"), home },
         { "desktop names a file", aFile, home },
     };
 
@@ -174,8 +174,8 @@ TEST_F (SaveFixture, AacFileMatchesTheSourceFormatLengthAndContent)
     for (const auto row : { AacRow { 48000.0, 2, 48000 * 2 }, AacRow { 44100.0, 1, 44100 + 777 } })
     {
         SCOPED_TRACE (juce::String (row.rate) + " Hz, " + juce::String (row.channels) + " ch");
-        const auto source = temp ("source.wav");
-        const auto out = temp ("out.aac");
+        const auto source = temp.file ("source.wav");
+        const auto out = temp.file ("out.aac");
         out.deleteFile();
         WriteSineWav (source, row.rate, row.channels, row.frames);
 
@@ -192,7 +192,7 @@ TEST_F (SaveFixture, AacFileMatchesTheSourceFormatLengthAndContent)
         EXPECT_EQ (probe["channels"], juce::String (row.channels));
         EXPECT_EQ (probe["duration_ts"], juce::String (row.frames));
 
-        const auto decoded = DecodeWithFfmpeg (out, temp ("decoded.raw"));
+        const auto decoded = DecodeWithFfmpeg (out, temp.file ("decoded.raw"));
         const auto decodedFrames = (int) decoded.size() / row.channels;
         EXPECT_GE (decodedFrames, row.frames);
         EXPECT_LT (decodedFrames, row.frames + 1024);
@@ -210,7 +210,7 @@ TEST_F (SaveFixture, AacFileMatchesTheSourceFormatLengthAndContent)
             }
 
         EXPECT_GT (10.0 * std::log10 (signal / noise), 20.0);
-        EXPECT_EQ (folderListing (temp.get()), juce::StringArray ({ "decoded.raw", "out.aac", "source.wav" }));
+        EXPECT_EQ (folderListing (temp.folder), juce::StringArray ({ "decoded.raw", "out.aac", "source.wav" }));
     }
 }
 
@@ -227,64 +227,64 @@ TEST_F (SaveFixture, FailuresLeaveNoDestinationNorTemporaryFile)
         const char* line;
     };
 
-    const auto blocked = temp ("blocked");
+    const auto blocked = temp.file ("blocked");
     blocked.replaceWithText ("a file where a folder should be");
 
     const Row rows[] = {
-        { "missing wav", [&] { return temp ("none.wav"); }, "out/x.aac", "encodeToMp3: input file missing or empty!" },
+        { "missing wav", [&] { return temp.file ("none.wav"); }, "out/x.aac", "encodeToMp3: input file missing or empty!" },
         { "0-byte wav",
           [&] {
-              temp ("empty.wav").create();
-              return temp ("empty.wav");
+              temp.file ("empty.wav").create();
+              return temp.file ("empty.wav");
           },
           "out/x.aac",
           "encodeToMp3: input file missing or empty!" },
         { "garbage wav",
           [&] {
-              temp ("garbage.wav").replaceWithText ("not audio at all, just some text");
-              return temp ("garbage.wav");
+              temp.file ("garbage.wav").replaceWithText ("not audio at all, just some text");
+              return temp.file ("garbage.wav");
           },
           "out/x.aac",
           "encodeToMp3: FAILED to open source file: err=-1" },
         { "unsupported rate",
           [&] {
-              WriteSineWav (temp ("fast.wav"), 192000.0, 2, 4096);
-              return temp ("fast.wav");
+              WriteSineWav (temp.file ("fast.wav"), 192000.0, 2, 4096);
+              return temp.file ("fast.wav");
           },
           "out/x.aac",
           "encodeToMp3: AudioFormatGetProperty failed: err=-22" },
         { "header-only wav",
           [&] {
-              WriteSineWav (temp ("header.wav"), 48000.0, 2, 0);
-              return temp ("header.wav");
+              WriteSineWav (temp.file ("header.wav"), 48000.0, 2, 0);
+              return temp.file ("header.wav");
           },
           "out/x.aac",
           "encodeToMp3: encode() returning -1 (encode error)" },
         { "unwritable destination",
           [&] {
-              WriteSineWav (temp ("ok.wav"), 48000.0, 2, 4096);
-              return temp ("ok.wav");
+              WriteSineWav (temp.file ("ok.wav"), 48000.0, 2, 4096);
+              return temp.file ("ok.wav");
           },
           "blocked/x.aac",
           "encodeToMp3: FAILED to create output file: err=-20" },
         // Converted, but the finished file cannot take the place of a folder.
         { "destination is a folder",
           [&] {
-              temp ("out/folder.aac").createDirectory();
-              WriteSineWav (temp ("ok.wav"), 48000.0, 2, 4096);
-              return temp ("ok.wav");
+              temp.file ("out/folder.aac").createDirectory();
+              WriteSineWav (temp.file ("ok.wav"), 48000.0, 2, 4096);
+              return temp.file ("ok.wav");
           },
           "out/folder.aac",
           "encodeToMp3: FAILED to create output file: err=-21" },
     };
 
-    temp ("out").createDirectory();
+    temp.file ("out").createDirectory();
 
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.name);
         const auto source = row.makeSource();
-        const auto destination = temp (row.destination);
+        const auto destination = temp.file (row.destination);
         encodeToMp3 encoder;
         encoder.setFiles (source.getFullPathName(), destination.getFullPathName());
         const auto before = log.lines().size();
@@ -294,7 +294,7 @@ TEST_F (SaveFixture, FailuresLeaveNoDestinationNorTemporaryFile)
         const auto lines = juce::StringArray (log.lines().begin() + before, log.lines().size() - before);
         EXPECT_EQ (lines[lines.size() - 1], row.line) << lines.joinIntoString ("\n");
         EXPECT_EQ (lines.indexOf (row.line), lines.size() - 1) << lines.joinIntoString ("\n");
-        auto left = folderListing (temp ("out"));
+        auto left = folderListing (temp.file ("out"));
         left.removeString ("folder.aac");
         EXPECT_TRUE (left.isEmpty()) << left.joinIntoString (" ");
     }
@@ -347,10 +347,10 @@ TEST_F (SaveFixture, EachEncoderStageFailureIsLoggedAndCleanedUp)
         { ScriptedEncoder::finishing, "encodeToMp3: write error: -28", loopFailed },
     };
 
-    const auto source = temp ("source.wav");
+    const auto source = temp.file ("source.wav");
     WriteSineWav (source, 48000.0, 2, 20000);
-    temp ("out").createDirectory();
-    const auto destination = temp ("out/kept.aac");
+    temp.file ("out").createDirectory();
+    const auto destination = temp.file ("out/kept.aac");
 
     for (const auto& row : rows)
     {
@@ -365,7 +365,7 @@ TEST_F (SaveFixture, EachEncoderStageFailureIsLoggedAndCleanedUp)
         EXPECT_TRUE (lines.contains (row.line)) << lines.joinIntoString ("\n");
         EXPECT_EQ (lines[lines.size() - 1], row.last != nullptr ? row.last : row.line) << lines.joinIntoString ("\n");
         EXPECT_EQ (destination.loadFileAsString(), "saved earlier");
-        EXPECT_EQ (folderListing (temp ("out")), juce::StringArray ("kept.aac"));
+        EXPECT_EQ (folderListing (temp.file ("out")), juce::StringArray ("kept.aac"));
     }
 
     const juce::StringArray successLines { "encodeToMp3: source file opened OK",         "encodeToMp3: source format sr=48000 ch=2 bps=16",
@@ -389,26 +389,26 @@ TEST_F (SaveFixture, SavingDeletesNothingThatExistedBefore)
     const auto failingFactory = [] { return std::make_unique<ScriptedEncoder> (ScriptedEncoder::writing); };
 
     // A chosen ".aac" name that exists (the dialog asked) keeps its content when the conversion fails.
-    const auto named = temp ("named.AAC");
+    const auto named = temp.file ("named.AAC");
     named.replaceWithText ("old");
     EXPECT_EQ (SaveTake (named.getFullPathName(), files, failingFactory), SaveOutcome::aacFailedNamed);
     EXPECT_EQ (named.loadFileAsString(), "old");
 
     // A completed name that exists was never confirmed: it is refused before any encoding.
-    const auto appended = temp ("take.aac");
+    const auto appended = temp.file ("take.aac");
     appended.replaceWithText ("old");
     int encodersMade = 0;
     const auto countingFactory = [&] {
         ++encodersMade;
         return std::make_unique<ScriptedEncoder> (ScriptedEncoder::none);
     };
-    EXPECT_EQ (SaveTake (temp ("take").getFullPathName(), files, countingFactory), SaveOutcome::aacFailedAppended);
+    EXPECT_EQ (SaveTake (temp.file ("take").getFullPathName(), files, countingFactory), SaveOutcome::aacFailedAppended);
     EXPECT_EQ (appended.loadFileAsString(), "old");
     EXPECT_EQ (encodersMade, 0);
 
     // A completed name that is free converts.
-    EXPECT_EQ (SaveTake (temp ("fresh").getFullPathName(), files, platform::CreateFfmpegAacEncoder), SaveOutcome::saved);
-    EXPECT_EQ (Probe (temp ("fresh.aac"))["codec_name"], "aac");
+    EXPECT_EQ (SaveTake (temp.file ("fresh").getFullPathName(), files, platform::CreateFfmpegAacEncoder), SaveOutcome::saved);
+    EXPECT_EQ (Probe (temp.file ("fresh.aac"))["codec_name"], "aac");
 }
 
 TEST_F (SaveFixture, AnEmptyTakeFailsWithTheAacAlert)
@@ -416,8 +416,8 @@ TEST_F (SaveFixture, AnEmptyTakeFailsWithTheAacAlert)
     const auto files = take();
     files.wavFolder.createDirectory();
     WriteSineWav (files.wav, 48000.0, 2, 0);
-    EXPECT_EQ (SaveTake (temp ("empty.aac").getFullPathName(), files, platform::CreateFfmpegAacEncoder), SaveOutcome::aacFailedNamed);
-    EXPECT_FALSE (temp ("empty.aac").exists());
+    EXPECT_EQ (SaveTake (temp.file ("empty.aac").getFullPathName(), files, platform::CreateFfmpegAacEncoder), SaveOutcome::aacFailedNamed);
+    EXPECT_FALSE (temp.file ("empty.aac").exists());
 }
 
 TEST_F (SaveFixture, FlacCopyIsExactKeepsTheTargetOnFailureAndAcceptsItself)
@@ -431,7 +431,7 @@ TEST_F (SaveFixture, FlacCopyIsExactKeepsTheTargetOnFailureAndAcceptsItself)
 
     files.flac.replaceWithData (bytes.getData(), bytes.getSize());
 
-    const auto target = temp ("copy.Flac");
+    const auto target = temp.file ("copy.Flac");
     target.replaceWithText ("older copy");
     EXPECT_EQ (SaveTake (target.getFullPathName(), files, {}), SaveOutcome::saved);
     juce::MemoryBlock copied;
@@ -446,7 +446,7 @@ TEST_F (SaveFixture, FlacCopyIsExactKeepsTheTargetOnFailureAndAcceptsItself)
     target.replaceWithText ("older copy");
     EXPECT_EQ (SaveTake (target.getFullPathName(), files, {}), SaveOutcome::flacCopyFailed);
     EXPECT_EQ (target.loadFileAsString(), "older copy");
-    EXPECT_EQ (folderListing (temp.get()), juce::StringArray ({ "copy.Flac", "wav" }));
+    EXPECT_EQ (folderListing (temp.folder), juce::StringArray ({ "copy.Flac", "wav" }));
 }
 
 // A disk that fills up at any byte of the copy: the save fails, the file it would have
@@ -461,13 +461,13 @@ TEST_F (SaveFixture, AFlacSaveOntoAFullDiskFailsAndKeepsTheTarget)
         bytes.append (&i, 1);
     files.flac.replaceWithData (bytes.getData(), bytes.getSize());
     const auto size = (juce::int64) bytes.getSize();
-    temp ("out").createDirectory();
+    temp.file ("out").createDirectory();
 
     for (const auto budget : { (juce::int64) 0, (juce::int64) 1, (juce::int64) 65536, size / 2, size - 1, size })
         for (const bool replacing : { true, false })
         {
             SCOPED_TRACE ("budget " + std::to_string (budget) + (replacing ? ", replacing" : ", new file"));
-            const auto target = temp ("out/take.flac");
+            const auto target = temp.file ("out/take.flac");
             target.deleteFile();
             if (replacing)
                 target.replaceWithText ("older copy");
@@ -495,7 +495,7 @@ TEST_F (SaveFixture, AFlacSaveOntoAFullDiskFailsAndKeepsTheTarget)
                     EXPECT_FALSE (target.exists());
             }
 
-            EXPECT_EQ (folderListing (temp ("out")), replacing || budget >= size ? juce::StringArray ("take.flac") : juce::StringArray());
+            EXPECT_EQ (folderListing (temp.file ("out")), replacing || budget >= size ? juce::StringArray ("take.flac") : juce::StringArray());
         }
 }
 
@@ -507,7 +507,7 @@ TEST_F (SaveFixture, TheNextSaveIntoAFolderRemovesWhatAnInterruptedSaveLeft)
     files.wavFolder.createDirectory();
     WriteSineWav (files.wav, 48000.0, 2, 4800);
     files.flac.replaceWithText ("flac bytes");
-    const auto folder = temp ("user");
+    const auto folder = temp.file ("user");
 
     for (const auto* target : { "new.flac", "new.aac" })
     {

@@ -42,9 +42,9 @@ protected:
     bool makeLink (const juce::File& target, const juce::File& link) { return target.createSymbolicLink (link, true); }
 
     TempFolder temp;
-    juce::File data = temp ("data");
+    juce::File data = temp.file ("data");
     juce::File wav = data.getChildFile ("wav");
-    juce::File outside = temp ("outside");
+    juce::File outside = temp.file ("outside");
     juce::File outsideFile = outside.getChildFile ("precious.txt");
 };
 

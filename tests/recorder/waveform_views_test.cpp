@@ -61,7 +61,7 @@ protected:
 // The cache knows a take by its path: a new take under a reused name must show its own length.
 TEST_F (TakeViewFixture, ARewrittenTakeUnderTheSameNameShowsItsNewLength)
 {
-    const auto take = temp ("data11111.wav");
+    const auto take = temp.file ("data11111.wav");
     writeTake (take, 48000);
     view.setFile (take);
     EXPECT_DOUBLE_EQ (view.getRangeEnd(), 1.0);
@@ -74,10 +74,10 @@ TEST_F (TakeViewFixture, ARewrittenTakeUnderTheSameNameShowsItsNewLength)
 
 TEST_F (TakeViewFixture, AnEmptyOrMissingTakeShowsTheTextAndIgnoresClicks)
 {
-    view.setFile (temp ("missing.flac"));
+    view.setFile (temp.file ("missing.flac"));
     EXPECT_DOUBLE_EQ (view.getRangeEnd(), 0.0);
 
-    const auto empty = temp ("empty.wav");
+    const auto empty = temp.file ("empty.wav");
     writeTake (empty, 0);
     view.setFile (empty);
     EXPECT_DOUBLE_EQ (view.getRangeEnd(), 0.0);

@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "shell/IniStore.h"
 
 #include <gtest/gtest.h>
@@ -6,17 +7,6 @@
 
 namespace
 {
-struct TempFolder
-{
-    juce::TemporaryFile holder;
-    juce::File folder { holder.getFile() };
-
-    TempFolder() { folder.createDirectory(); }
-    ~TempFolder() { folder.deleteRecursively(); }
-
-    juce::File file (const char* name) const { return folder.getChildFile (name); }
-};
-
 void writeBytes (const juce::File& file, const std::string& bytes) { ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size())); }
 
 std::string readBytes (const juce::File& file)

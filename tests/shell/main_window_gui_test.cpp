@@ -101,9 +101,18 @@ TEST_F (MainWindowTest, GoingAwayStoresTheWindowState)
 TEST_F (MainWindowTest, WorksWithoutASettingsStore)
 {
     auto window = makeWindow (nullptr);
+
     window->minimiseButtonPressed();
-    window->closeButtonPressed(); // no application object here: nothing to ask
+    EXPECT_EQ (GetWideWindow(), 1);
+    EXPECT_EQ (window->getBounds(), centredOnScreen (1390, 600));
+
+    window->closeButtonPressed(); // no application object here: nothing to ask, the window stays
+    EXPECT_TRUE (window->isOnDesktop());
+    EXPECT_TRUE (window->isVisible());
+
     window.reset();
-    SUCCEED();
+    // Nothing was written anywhere: the fixture's store was not the window's.
+    EXPECT_FALSE (properties.getUserSettings()->containsKey ("mainWindowPos"));
+    EXPECT_EQ (commands.getFirstCommandTarget (0), nullptr);
 }
 } // namespace

@@ -41,15 +41,38 @@ TEST (MyMessage, DeliveredLaterInOrderAndOtherMessagesIgnored)
     EXPECT_EQ (receiver.foreign, 1);
 }
 
-TEST (MyMessage, MessageToADestroyedReceiverIsDropped)
+/** Writes what it receives, under its own name, into a list that outlives it. */
+class NamedReceiver : public juce::MessageListener
+{
+public:
+    NamedReceiver (juce::String nameToUse, juce::StringArray& deliveredTo) : name (std::move (nameToUse)), delivered (deliveredTo) {}
+
+    void handleMessage (const juce::Message& message) override
+    {
+        if (auto* m = AsMyMessage (message))
+            delivered.add (name + " got " + m->name);
+    }
+
+private:
+    juce::String name;
+    juce::StringArray& delivered;
+};
+
+TEST (MyMessage, MessageToADestroyedReceiverIsDroppedAndTheOthersStillArrive)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    auto receiver = std::make_unique<Receiver>();
-    PostMyMessage (*receiver, "refresh buttons");
-    receiver.reset();
+    juce::StringArray delivered;
+    NamedReceiver before ("before", delivered);
+    auto gone = std::make_unique<NamedReceiver> ("gone", delivered);
+    NamedReceiver after ("after", delivered);
 
-    runMessageLoopBriefly(); // must not reach the dead receiver
-    SUCCEED();
+    PostMyMessage (before, "refresh buttons");
+    PostMyMessage (*gone, "refresh buttons");
+    PostMyMessage (after, "refresh buttons");
+    gone.reset();
+
+    runMessageLoopBriefly();
+    EXPECT_EQ (delivered, juce::StringArray ({ "before got refresh buttons", "after got refresh buttons" }));
 }
 
 class TitleBarTest : public ::testing::Test

@@ -66,6 +66,12 @@ juce::StringArray FakeAudioDevice::getInputChannelNames() { return ChannelNames 
 
 juce::String FakeAudioDevice::open (const juce::BigInteger& inputChans, const juce::BigInteger& outputChans, double, int)
 {
+    if (opts.onOpen)
+        opts.onOpen();
+
+    if (getName() == opts.failingDevice)
+        return "device busy";
+
     activeInputs = inputChans;
     activeInputs.setRange (opts.numInputs, juce::jmax (0, activeInputs.getHighestBit() + 1 - opts.numInputs), false);
     activeOutputs = outputChans;
@@ -73,10 +79,6 @@ juce::String FakeAudioDevice::open (const juce::BigInteger& inputChans, const ju
     inputs.setSize (juce::jmax (1, activeInputs.countNumberOfSetBits()), opts.blockSize);
     outputs.setSize (juce::jmax (1, activeOutputs.countNumberOfSetBits()), opts.blockSize);
     opened = true;
-
-    if (opts.onOpen)
-        opts.onOpen();
-
     return {};
 }
 

@@ -24,6 +24,8 @@ struct FakeAudioOptions
     bool realTime = true;
     /** Called at every open, so tests can count how often the device was reopened. */
     std::function<void()> onOpen;
+    /** Opening the device of this name fails, as a busy sound card does. */
+    juce::String failingDevice;
 };
 
 /** Called with each output block, on the thread that ran it. */
