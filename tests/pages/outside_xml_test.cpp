@@ -3,9 +3,9 @@
 // a malformed document and logged once, before JUCE's parser could crash, hang, over-read
 // or grow on it; documents the panel meets in use read exactly as JUCE reads them.
 #include "CapturedLog.h"
+#include "TestHttpServer.h"
 #include "effect_pad/HotKeyMapFile.h"
 #include "pages/PresetDownload.h"
-#include "preset_http_server.h"
 #include "preset_test_support.h"
 #include "shell/SafeXml.h"
 
