@@ -1,7 +1,7 @@
 // The one picture loader: names checked against the picture list, files decoded on first use.
+#include "looks/PictureLoader.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
-#include "shell/PictureLoader.h"
 #include "shell_test_support.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

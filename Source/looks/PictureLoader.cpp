@@ -1,4 +1,4 @@
-#include "shell/PictureLoader.h"
+#include "looks/PictureLoader.h"
 
 #include "pictures/PictureManifest.h"
 #include "shell/AppPaths.h"
