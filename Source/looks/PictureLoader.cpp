@@ -1,7 +1,6 @@
 #include "looks/PictureLoader.h"
 
 #include "pictures/PictureManifest.h"
-#include "shell/AppPaths.h"
 
 #include <unordered_map>
 
@@ -93,7 +92,15 @@ private:
 };
 
 JUCE_IMPLEMENT_SINGLETON (PictureStore)
+
+std::function<juce::String()>& pictureFolder()
+{
+    static std::function<juce::String()> folder;
+    return folder;
+}
 } // namespace
+
+void SetPictureFolder (std::function<juce::String()> languageUiFolder) { pictureFolder() = std::move (languageUiFolder); }
 
 juce::Image LoadPicture (const juce::String& relativeName)
 {
@@ -106,6 +113,13 @@ juce::Image LoadPicture (const juce::String& relativeName)
         return {};
     }
 
+    if (! pictureFolder())
+    {
+        juce::Logger::writeToLog ("No picture folder set; \"" + relativeName + "\" drawn empty");
+        jassertfalse;
+        return {};
+    }
+
     // The list's own spelling of the name, so "a//b.png" and "a/b.png" are one picture.
-    return PictureStore::getInstance()->get (GetUiDir() + juce::String (picture->path), *picture);
+    return PictureStore::getInstance()->get (pictureFolder()() + juce::String (picture->path), *picture);
 }

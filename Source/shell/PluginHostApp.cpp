@@ -47,6 +47,7 @@ void PluginHostApp::initialise (const juce::String&)
         juce::Logger::writeToLog ("Cannot open the instance lock " + instanceLock->getLockFile().getFullPathName() + " ("
                                   + instanceLock->getOpenError() + "); starting without it.");
 
+    UseUiDirForPictures();
     dialogLook.setUsingNativeAlertWindows (true);
     juce::LookAndFeel::setDefaultLookAndFeel (&dialogLook);
 
