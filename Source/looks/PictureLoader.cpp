@@ -1,5 +1,6 @@
 #include "looks/PictureLoader.h"
 
+#include "looks/PictureFolder.h"
 #include "pictures/PictureManifest.h"
 
 #include <unordered_map>
@@ -92,15 +93,7 @@ private:
 };
 
 JUCE_IMPLEMENT_SINGLETON (PictureStore)
-
-std::function<juce::String()>& pictureFolder()
-{
-    static std::function<juce::String()> folder;
-    return folder;
-}
 } // namespace
-
-void SetPictureFolder (std::function<juce::String()> languageUiFolder) { pictureFolder() = std::move (languageUiFolder); }
 
 juce::Image LoadPicture (const juce::String& relativeName)
 {
@@ -113,7 +106,8 @@ juce::Image LoadPicture (const juce::String& relativeName)
         return {};
     }
 
-    if (! pictureFolder())
+    const auto folder = PictureFolder();
+    if (folder.isEmpty())
     {
         juce::Logger::writeToLog ("No picture folder set; \"" + relativeName + "\" drawn empty");
         jassertfalse;
@@ -121,5 +115,5 @@ juce::Image LoadPicture (const juce::String& relativeName)
     }
 
     // The list's own spelling of the name, so "a//b.png" and "a/b.png" are one picture.
-    return PictureStore::getInstance()->get (pictureFolder()() + juce::String (picture->path), *picture);
+    return PictureStore::getInstance()->get (folder + juce::String (picture->path), *picture);
 }

@@ -2,11 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <functional>
-
 /** The one way the panel loads its pictures: by their name under the language's UI
-    folder (see SetPictureFolder), as the picture list spells it (a doubled separator is
-    harmless).
+    folder (PictureFolder.h), as the picture list spells it (a doubled separator is harmless).
 
     A name missing from the list is a programming error: it is logged and asserts in
     debug builds, and gives an empty image. A listed picture whose file is missing also
@@ -17,9 +14,3 @@
     before the pictures of pages nobody has opened are decoded. Decoded pictures are kept
     until the framework shuts down. */
 juce::Image LoadPicture (const juce::String& relativeName);
-
-/** Where LoadPicture finds the pictures: the language's UI folder, ending with a
-    separator, asked at every load so that it follows the language. The looks sit below
-    the shell, which owns the folders and the language, so the shell hands this in before
-    anything loads a picture. Until then LoadPicture gives empty images and asserts. */
-void SetPictureFolder (std::function<juce::String()> languageUiFolder);

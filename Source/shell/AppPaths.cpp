@@ -1,5 +1,5 @@
 #include "shell/AppPaths.h"
-#include "looks/PictureLoader.h"
+#include "looks/PictureFolder.h"
 #include "platform/AppRoots.h"
 #include "shell/AppEnvironment.h"
 
