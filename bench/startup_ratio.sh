@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Start-up to the window visible: the panel against the bare JUCE window app, started
-# interleaved in the same run under one Xvfb, RUNS (10) times each; prints the median
-# times and their ratio. "Visible" is the window mapped, as the X server reports it to
-# window-watch, which starts the program and listens for the map (no polling).
+# Start-up of the panel against the bare JUCE window app, started interleaved in the same
+# run under one Xvfb, RUNS (20) times each. Two moments of each start, both from X events
+# that window-watch receives (no polling):
+#   map          the X server maps the top-level window (an empty window appears);
+#   first frame  the last drawing into that window before it stays unchanged for QUIET_MS
+#                (250) milliseconds: the first complete picture the user sees.
+# Prints the median of each and the panel's ratios to the bare app.
 # Run by hand, never by CTest.
 # Usage: bench/startup_ratio.sh [<build folder>]   (default: build; give an optimized
 #        build's folder to measure what users get)
@@ -16,30 +19,34 @@ build="${1:-build}"
 panel="${PANEL:-$build/bin/olvanq-panel}"
 bare="${BARE:-$build/bin/bare-window-app}"
 watch="$build/bin/window-watch"
-runs="${RUNS:-10}"
+runs="${RUNS:-20}"
+quiet="${QUIET_MS:-250}"
 bench_require "$panel" "$bare" "$watch"
 bench_home
 
-# start_time <program>: milliseconds from the start until its window is mapped.
-start_time() {
-  LANG=en_US.UTF-8 "$watch" 30 "$1" 2>/dev/null || { echo "$1 showed no window" >&2; return 1; }
+# start_times <program>: "<map ms> <first frame ms>" from the start of the program.
+start_times() {
+  LANG=en_US.UTF-8 "$watch" --quiet "$quiet" 30 "$1" 2>/dev/null || { echo "$1 showed no complete window" >&2; return 1; }
 }
 
 # A first start of each, not counted: the panel's first start copies its templates.
-start_time "$panel" >/dev/null || exit 1
-start_time "$bare" >/dev/null || exit 1
+start_times "$panel" >/dev/null || exit 1
+start_times "$bare" >/dev/null || exit 1
 
-panel_times=() bare_times=()
+panel_maps=() panel_frames=() bare_maps=() bare_frames=()
 for run in $(seq "$runs"); do
-  panel_times+=("$(start_time "$panel")") || exit 1
-  bare_times+=("$(start_time "$bare")") || exit 1
-  echo "run $run: panel ${panel_times[-1]} ms, bare window ${bare_times[-1]} ms"
+  read -r map frame < <(start_times "$panel") || exit 1
+  panel_maps+=("$map") panel_frames+=("$frame")
+  read -r map frame < <(start_times "$bare") || exit 1
+  bare_maps+=("$map") bare_frames+=("$frame")
+  echo "run $run: panel map ${panel_maps[-1]} frame ${panel_frames[-1]} ms, bare window map ${bare_maps[-1]} frame ${bare_frames[-1]} ms"
 done
 
-panel_median="$(median "${panel_times[@]}")"
-bare_median="$(median "${bare_times[@]}")"
+panel_map="$(median "${panel_maps[@]}")" panel_frame="$(median "${panel_frames[@]}")"
+bare_map="$(median "${bare_maps[@]}")" bare_frame="$(median "${bare_frames[@]}")"
 echo "panel:       $panel"
-echo "median start-up to the window visible over $runs runs each:"
-echo "  panel        $panel_median ms"
-echo "  bare window  $bare_median ms"
-awk -v p="$panel_median" -v b="$bare_median" 'BEGIN { printf "  ratio        %.2f\n", p / b }'
+echo "median over $runs interleaved runs each (first frame: last drawing before ${quiet} ms without any):"
+printf '  %-12s %10s %14s\n' "" "map" "first frame"
+printf '  %-12s %7s ms %11s ms\n' "panel" "$panel_map" "$panel_frame" "bare window" "$bare_map" "$bare_frame"
+awk -v pm="$panel_map" -v bm="$bare_map" -v pf="$panel_frame" -v bf="$bare_frame" \
+  'BEGIN { printf "  %-12s %10.2f %14.2f\n", "ratio", pm / bm, pf / bf }'

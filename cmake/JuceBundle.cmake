@@ -33,14 +33,11 @@ set(PANEL_JUCE_FLAGS
   LINUX=1
   $<IF:$<CONFIG:Debug>,DEBUG=1 _DEBUG=1,NDEBUG=1 _NDEBUG=1>)
 
-pkg_check_modules(PANEL_SYSLIBS REQUIRED IMPORTED_TARGET zlib libpng libjpeg freetype2 fontconfig)
+# ALSA for the sound devices, FLAC for JUCE's FLAC reader and writer (JUCE_INCLUDE_FLAC_CODE=0
+# takes the system's libFLAC).
+pkg_check_modules(PANEL_SYSLIBS REQUIRED IMPORTED_TARGET zlib libpng libjpeg freetype2 fontconfig alsa flac)
 # JUCE opens the X libraries itself (dlopen); only their headers are needed.
 pkg_check_modules(PANEL_X_HEADERS REQUIRED x11 xext xrandr xinerama xcursor)
-# ALSA and FLAC are loaded on their first call: the panel needs neither before its window shows.
-panel_lazy_library(panel_alsa PKG alsa)
-panel_lazy_library(panel_flac PKG flac)
-# JUCE's audio devices module would link ALSA itself; the stand-ins take its place.
-set_target_properties(pkgconfig_juce_audio_devices_LINUX_DEPS PROPERTIES INTERFACE_LINK_LIBRARIES "")
 # JUCE opens libcurl itself the first time a download starts (JUCE_LOAD_CURL_SYMBOLS_LAZILY),
 # so start-up does not load it and the libraries it pulls in; only its headers are needed.
 pkg_check_modules(PANEL_CURL REQUIRED libcurl)
@@ -53,7 +50,7 @@ endforeach()
 target_compile_definitions(juce_bundle PUBLIC ${PANEL_JUCE_FLAGS})
 get_target_property(_juce_core_includes juce::juce_core INTERFACE_INCLUDE_DIRECTORIES)
 target_include_directories(juce_bundle SYSTEM PUBLIC ${_juce_core_includes} ${PANEL_CURL_INCLUDE_DIRS} ${PANEL_X_HEADERS_INCLUDE_DIRS})
-target_link_libraries(juce_bundle PUBLIC PkgConfig::PANEL_SYSLIBS panel_alsa panel_flac Threads::Threads ${CMAKE_DL_LIBS} rt)
+target_link_libraries(juce_bundle PUBLIC PkgConfig::PANEL_SYSLIBS Threads::Threads ${CMAKE_DL_LIBS} rt)
 # JUCE's own sources are not ours to keep warning-free.
 target_compile_options(juce_bundle PRIVATE -w)
 if(PANEL_SANITIZE)

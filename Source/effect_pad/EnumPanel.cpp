@@ -97,9 +97,11 @@ void enum_panel::setHotKey (int type, const juce::String& name, HotKeyCode code)
 
 void enum_panel::refreshButtonKeys()
 {
+    const auto codes = hot_key_map_file::CodesByName (hotKeyMap);
     for (auto* tile : tiles)
     {
-        tile->hotKeyCode = (HotKeyCode) hot_key_map_file::CodeOfName (hotKeyMap, tile->getName());
+        const auto code = codes.find (tile->getName());
+        tile->hotKeyCode = (HotKeyCode) (code == codes.end() ? 0 : code->second);
         tile->updateHotKeyButton();
     }
 }
@@ -110,10 +112,12 @@ void enum_panel::reloadAllSounds()
     tiles.clear();
 
     int k = 0;
+    const auto codes = hot_key_map_file::CodesByName (hotKeyMap);
     for (const auto& file : effect_files::List (juce::File (GetSoundDir())))
     {
         const auto name = effect_files::NameOf (file);
-        auto* tile = new sound_button (name, (HotKeyCode) hot_key_map_file::CodeOfName (hotKeyMap, name));
+        const auto code = codes.find (name);
+        auto* tile = new sound_button (name, (HotKeyCode) (code == codes.end() ? 0 : code->second));
         tile->setBounds ((k % 3) * 107 + 15, (k / 3) * 64 + 20, 92, 44);
         tiles.add (tile);
         addAndMakeVisible (tile);
@@ -142,7 +146,7 @@ void enum_panel::ReadHotMapFromFile()
 
     auto* manager = HotKeyManager::getInstance();
 
-    for (const auto& item : hot_key_map_file::ParseText (file.loadFileAsString()))
+    for (const auto& item : hot_key_map_file::ReadFile (file))
     {
         hotKeyMap.set (item.code, item.name);
         // Only the three lowest modifier bits at start-up, so a Control bit written into the

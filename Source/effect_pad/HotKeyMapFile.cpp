@@ -53,7 +53,7 @@ juce::String DecodeName (const juce::String& encoded)
 std::vector<Item> ParseText (const juce::String& text)
 {
     std::vector<Item> items;
-    const auto root = ParseXmlSafely (text);
+    const auto root = ParseXmlSafely (text, "hot-key map");
 
     if (root == nullptr)
         return items;
@@ -73,6 +73,15 @@ std::vector<Item> ParseText (const juce::String& text)
     return items;
 }
 
+std::vector<Item> ReadFile (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    if (! LoadOutsideFile (file, data, "hot-key map"))
+        return {};
+    // Decoded as the framework's loadFileAsString does.
+    return ParseText (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+}
+
 bool WriteText (const juce::File& file, const juce::String& text)
 {
     if (! file.getParentDirectory().createDirectory())
@@ -88,5 +97,16 @@ int CodeOfName (const Map& map, const juce::String& name)
             return it.getKey();
 
     return 0;
+}
+} // namespace hot_key_map_file
+
+namespace hot_key_map_file
+{
+std::unordered_map<juce::String, int> CodesByName (const Map& map)
+{
+    std::unordered_map<juce::String, int> codes;
+    for (Map::Iterator it (map); it.next();)
+        codes.try_emplace (it.getValue(), it.getKey()); // the first in iteration order stays
+    return codes;
 }
 } // namespace hot_key_map_file

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <unordered_map>
 #include <vector>
 
 // The hot-key map files "hotkey_cn.xml" and "hotkey_en.xml": one line of UTF-8,
@@ -29,8 +30,12 @@ struct Item
 
 /** The items of a map file's text, in file order: each child of the root, whatever the
     tags, with the name from its first attribute and the code from its second. No items
-    when the text is no well-formed document. */
+    when the text is no well-formed document or the XML guard refuses it. */
 std::vector<Item> ParseText (const juce::String& text);
+
+/** The items of the map file: none when it is missing, not a regular file, larger than
+    the XML guard reads, or its text gives none. */
+std::vector<Item> ReadFile (const juce::File& file);
 
 /** Replaces the file with the text in one step (a flushed temporary file in the same
     folder, then a rename), so a failed write keeps the old file; a symbolic link is
@@ -40,4 +45,8 @@ bool WriteText (const juce::File& file, const juce::String& text);
 
 /** The key of the first entry, in iteration order, whose name equals this one; 0 when none. */
 int CodeOfName (const Map& map, const juce::String& name);
+
+/** CodeOfName for every name at once: one pass over the map, so that a grid of many
+    tiles against a huge hand-made map still builds at once. */
+std::unordered_map<juce::String, int> CodesByName (const Map& map);
 } // namespace hot_key_map_file

@@ -2,41 +2,60 @@
 #include "effect_pad/EffectLog.h"
 #include "effect_pad/EnumPanel.h"
 
-#include <algorithm>
-
 HotKeyRegistry::HotKeyRegistry() : deliver (&HotKeyRegistry::DeliverLater) {}
+
+const HotKeyEntry* HotKeyRegistry::find (int keyCode, juce::uint8 mods) const
+{
+    const auto found = positions.find (KeyOf (keyCode, mods));
+    return found == positions.end() ? nullptr : &entries[found->second];
+}
+
+void HotKeyRegistry::reindex()
+{
+    positions.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        positions[KeyOf (entries[i].keyCode, entries[i].mods)] = i;
+}
 
 void HotKeyRegistry::registerHotKey (int keyCode, juce::uint8 mods, enum_panel* owner, const juce::String& name)
 {
-    auto existing =
-        std::find_if (entries.begin(), entries.end(), [&] (const HotKeyEntry& e) { return e.keyCode == keyCode && e.mods == mods; });
+    const auto [position, added] = positions.try_emplace (KeyOf (keyCode, mods), entries.size());
 
-    if (existing != entries.end())
-    {
-        existing->owner = owner;
-        existing->name = name;
-    }
-    else
+    if (added)
     {
         entries.push_back ({ keyCode, mods, owner, name });
     }
+    else
+    {
+        auto& existing = entries[position->second];
+        existing.owner = owner;
+        existing.name = name;
+    }
 
-    effect_log::Write (juce::String::formatted ("HK: registered keyCode=%d mods=0x%02X name=", keyCode, (int) mods) + name
-                       + " total=" + juce::String ((int) entries.size()));
+    // A hand-made map can hold hundreds of thousands of items: a line for each would
+    // hold up the start.
+    if (entries.size() <= kLoggedEntries)
+        effect_log::Write (juce::String::formatted ("HK: registered keyCode=%d mods=0x%02X name=", keyCode, (int) mods) + name
+                           + " total=" + juce::String ((int) entries.size()));
+    else if (added && entries.size() == kLoggedEntries + 1)
+        effect_log::Write ("HK: more than " + juce::String ((int) kLoggedEntries) + " hot keys; further registrations are not logged");
 }
 
 void HotKeyRegistry::unregisterHotKey (int keyCode, juce::uint8 mods)
 {
-    auto existing =
-        std::find_if (entries.begin(), entries.end(), [&] (const HotKeyEntry& e) { return e.keyCode == keyCode && e.mods == mods; });
+    const auto found = positions.find (KeyOf (keyCode, mods));
 
-    if (existing != entries.end())
-        entries.erase (existing);
+    if (found == positions.end())
+        return;
+
+    entries.erase (entries.begin() + (std::ptrdiff_t) found->second);
+    reindex();
 }
 
 void HotKeyRegistry::unregisterAll()
 {
     entries.clear();
+    positions.clear();
     effect_log::Write ("HK: unregistered all");
 }
 
@@ -56,11 +75,9 @@ void HotKeyRegistry::handleKeyEvent (const platform::KeyEvent& event)
         return;
 
     // At most one entry per key and modifiers: registering again replaces it.
-    const auto match = std::find_if (entries.begin(), entries.end(), [&] (const HotKeyEntry& e) {
-        return e.keyCode == event.key && e.mods == (juce::uint8) event.mods;
-    });
+    const auto* match = find ((int) event.key, (juce::uint8) event.mods);
 
-    if (match == entries.end())
+    if (match == nullptr)
         return;
 
     // Copied first: a delivery may change the table.
@@ -76,6 +93,7 @@ void HotKeyRegistry::handleKeyEvent (const platform::KeyEvent& event)
 void HotKeyRegistry::reset()
 {
     entries.clear();
+    positions.clear();
     keysDown.clear();
     deliver = &HotKeyRegistry::DeliverLater;
 }

@@ -4,8 +4,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <functional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class enum_panel;
@@ -20,7 +22,8 @@ struct HotKeyEntry
 };
 
 /** The table of hot keys and the matcher of key events against it. At most one entry per
-    key code and modifier bits. Message thread only. */
+    key code and modifier bits, found through an index so that a map file of a few hundred
+    thousand items registers in moments. Message thread only. */
 class HotKeyRegistry
 {
 public:
@@ -30,6 +33,9 @@ public:
 
     HotKeyRegistry();
 
+    /** Adds the entry, or replaces owner and name of the one with the same key and
+        modifiers. Each registration is logged while the table holds at most
+        kLoggedEntries entries; past that one line says the rest go unlogged. */
     void registerHotKey (int keyCode, juce::uint8 mods, enum_panel* owner, const juce::String& name);
     void unregisterHotKey (int keyCode, juce::uint8 mods);
     void unregisterAll();
@@ -45,10 +51,17 @@ public:
 
     Deliver deliver;
 
+    static constexpr std::size_t kLoggedEntries = 256;
+
     /** The default delivery, posted to the message loop. */
     static void DeliverLater (enum_panel* owner, const juce::String& name);
 
 private:
+    static std::uint64_t KeyOf (int keyCode, juce::uint8 mods) noexcept { return ((std::uint64_t) (std::uint32_t) keyCode << 8) | mods; }
+    const HotKeyEntry* find (int keyCode, juce::uint8 mods) const;
+    void reindex();
+
     std::vector<HotKeyEntry> entries;
+    std::unordered_map<std::uint64_t, std::size_t> positions; // key and modifiers to index in entries
     std::set<unsigned> keysDown;
 };

@@ -3,11 +3,14 @@
 #include "looks/PictureFolder.h"
 #include "pictures/PictureManifest.h"
 
+#include <algorithm>
+#include <mutex>
 #include <unordered_map>
 
 namespace
 {
-/** Pixels decoded from a picture file the first time anyone reads or draws them. */
+/** Pixels decoded from a picture file the first time anyone reads or draws them, or
+    ahead of that on a worker thread. */
 class PixelsOnFirstUse : public juce::ImagePixelData
 {
 public:
@@ -29,32 +32,58 @@ public:
         decoded().getPixelData()->initialiseBitmapData (data, x, y, mode);
     }
 
-private:
+    /** The pixels, decoded on the first call. A call while another thread decodes them
+        waits for that decoding rather than starting its own. */
     const juce::Image& decoded()
     {
-        if (! pixels.isValid())
-        {
-            pixels = juce::ImageFileFormat::loadFrom (file);
-
-            // The size and format were promised before decoding; a file that breaks the
-            // promise still gives pixels of that shape, and says so.
-            if (pixels.getWidth() != width || pixels.getHeight() != height)
-            {
-                juce::Logger::writeToLog ("Picture " + file.getFullPathName() + " is unreadable or not " + juce::String (width) + "x"
-                                          + juce::String (height) + "; drawn empty");
-                pixels = juce::Image (pixelFormat, width, height, true, juce::SoftwareImageType());
-            }
-            else if (pixels.getFormat() != pixelFormat)
-            {
-                pixels = pixels.convertedToFormat (pixelFormat);
-            }
-        }
+        std::call_once (decodedOnce, [this] { decode(); });
         return pixels;
     }
 
+private:
+    void decode()
+    {
+        pixels = juce::ImageFileFormat::loadFrom (file);
+
+        // The size and format were promised before decoding; a file that breaks the
+        // promise still gives pixels of that shape, and says so.
+        if (pixels.getWidth() != width || pixels.getHeight() != height)
+        {
+            juce::Logger::writeToLog ("Picture " + file.getFullPathName() + " is unreadable or not " + juce::String (width) + "x"
+                                      + juce::String (height) + "; drawn empty");
+            pixels = juce::Image (pixelFormat, width, height, true, juce::SoftwareImageType());
+        }
+        else if (pixels.getFormat() != pixelFormat)
+        {
+            pixels = pixels.convertedToFormat (pixelFormat);
+        }
+    }
+
     const juce::File file;
+    std::once_flag decodedOnce;
     juce::Image pixels;
 };
+
+/** The threads that decode pictures ahead of their first drawing, kept until shutdown. */
+class DecodeWorkers : private juce::DeletedAtShutdown
+{
+public:
+    ~DecodeWorkers() override { clearSingletonInstance(); }
+
+    void add (const juce::Image& picture, PixelsOnFirstUse& pixels)
+    {
+        // The job holds the picture, so its pixels outlive the job.
+        pool.addJob ([picture, &pixels] { pixels.decoded(); });
+    }
+
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (DecodeWorkers)
+
+private:
+    // The message thread keeps one core for building the window.
+    juce::ThreadPool pool { juce::jlimit (1, 4, juce::SystemStats::getNumCpus() - 1) };
+};
+
+JUCE_IMPLEMENT_SINGLETON (DecodeWorkers)
 
 /** Every picture handed out, by file, so each file is decoded once. */
 class PictureStore : private juce::DeletedAtShutdown
@@ -94,6 +123,19 @@ private:
 
 JUCE_IMPLEMENT_SINGLETON (PictureStore)
 } // namespace
+
+void DecodeAhead (juce::Array<juce::Image> pictures)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    // The largest first: the frame waits for the slowest of them.
+    std::stable_sort (pictures.begin(), pictures.end(), [] (const juce::Image& a, const juce::Image& b) {
+        return a.getWidth() * a.getHeight() > b.getWidth() * b.getHeight();
+    });
+
+    for (const auto& picture : pictures)
+        if (auto* pixels = dynamic_cast<PixelsOnFirstUse*> (picture.getPixelData()))
+            DecodeWorkers::getInstance()->add (picture, *pixels);
+}
 
 juce::Image LoadPicture (const juce::String& relativeName)
 {

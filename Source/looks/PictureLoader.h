@@ -14,3 +14,10 @@
     before the pictures of pages nobody has opened are decoded. Decoded pictures are kept
     until the framework shuts down. */
 juce::Image LoadPicture (const juce::String& relativeName);
+
+/** Starts decoding these pictures from LoadPicture on worker threads, the largest first,
+    so that a frame about to draw them finds them ready. Whoever draws one first while a
+    worker decodes it waits for that decoding instead of starting another; one no worker
+    has reached yet is decoded by whoever draws it. Other images are left alone. Message
+    thread only. */
+void DecodeAhead (juce::Array<juce::Image> pictures);

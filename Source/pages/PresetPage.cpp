@@ -20,8 +20,41 @@ enum Pair
 };
 } // namespace
 
+/** What one download run uses. The thread holds it to its end; the page holds it until
+    the next run or its own end, and says through `pageGone` that it has gone. */
+namespace
+{
+std::atomic<int> runStates { 0 };
+} // namespace
+
+struct olvanq_zdy_set::Download
+{
+    Download (olvanq_zdy_set& owner, const presets::PresetServers& serversToAsk) : page (&owner), servers (serversToAsk) { ++runStates; }
+    ~Download() { --runStates; }
+
+    /** Runs `use` with the page under the message-manager lock; nothing once the page has
+        gone, and nothing when the page's destructor gives the wait for the lock up. */
+    template <typename Use>
+    void withPage (Use&& use)
+    {
+        if (pageGone.load() || ! messageLock.tryEnter())
+            return;
+        if (! pageGone.load())
+            use (*page);
+        messageLock.exit();
+    }
+
+    olvanq_zdy_set* const page; // used only on the message thread or under its lock
+    std::atomic<bool> pageGone { false };
+    const presets::PresetServers servers;
+    presets::PresetFetcher fetcher;
+    presets::PresetList listA { presets::kListACapacity }; // filled here, copied to the page's under the lock
+    juce::MessageManager::Lock messageLock;
+    juce::WaitableEvent ended { true };
+};
+
 olvanq_zdy_set::olvanq_zdy_set (const presets::PresetServers& servers)
-    : juce::Thread ("download thread"), showAlert ([] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) {
+    : showAlert ([] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) {
           // The busy tip waits for its button; the failure alert must not block.
           if (icon == juce::MessageBoxIconType::InfoIcon)
               ShowAppAlert (icon, title, text);
@@ -60,10 +93,17 @@ olvanq_zdy_set::olvanq_zdy_set (const presets::PresetServers& servers)
 olvanq_zdy_set::~olvanq_zdy_set()
 {
     // A cooperative stop: the fetch gives up at once, a wait for the message lock gives
-    // way, and the run then ends by itself; nothing is ever killed mid-call.
-    signalThreadShouldExit();
-    fetcher.cancel();
-    waitForThreadToExit (-1);
+    // way, and the run then ends by itself; nothing is ever killed mid-call. A run still
+    // going after the wait keeps its own state alive and leaves the page alone.
+    if (download != nullptr)
+    {
+        download->pageGone = true;
+        download->fetcher.cancel();
+        download->messageLock.abort();
+        if (! download->ended.wait (kStopWaitMs))
+            juce::Logger::writeToLog ("download thread still running at the page's end; left to finish on its own");
+        download.reset();
+    }
 
     refreshButton->removeListener (this);
     saveButton->removeListener (this);
@@ -98,10 +138,14 @@ void olvanq_zdy_set::paint (juce::Graphics& g)
 
 void olvanq_zdy_set::set_preset_servers (const presets::PresetServers& servers)
 {
-    // Read by the thread at the start of a run; the button is disabled while it runs.
+    // Read at the start of a run; the button is disabled while it runs.
     if (! isThreadRunning())
         presetServers = servers;
 }
+
+int olvanq_zdy_set::runStatesAlive() { return runStates.load(); }
+
+bool olvanq_zdy_set::isThreadRunning() const { return download != nullptr && ! download->ended.wait (0); }
 
 void olvanq_zdy_set::SyncToggleButtons()
 {
@@ -161,12 +205,21 @@ void olvanq_zdy_set::buttonClicked (juce::Button* button)
         }
 
         // The previous run may still be unwinding after it cleared the flag.
-        if (isThreadRunning())
-            waitForThreadToExit (1000);
+        if (download != nullptr)
+            download->ended.wait (1000);
 
         refreshButton->setEnabled (false);
         downloading = 1;
-        if (! startThread())
+        auto run = std::make_shared<Download> (*this, presetServers);
+        const bool started = juce::Thread::launch ([run] {
+            juce::Thread::setCurrentThreadName ("download thread");
+            RunDownload (run);
+        });
+        if (started)
+        {
+            download = std::move (run);
+        }
+        else
         {
             downloading = 0;
             refreshButton->setEnabled (buttonsEnabled);
@@ -239,40 +292,61 @@ void olvanq_zdy_set::show_busy_tip()
                InLanguage ("Downloading sound effects,^_^ ", "正在下载音效,^_^ "));
 }
 
-void olvanq_zdy_set::post_failure_alert()
+void olvanq_zdy_set::PostFailureAlert (const std::shared_ptr<Download>& run)
 {
     // Shown from the message thread without blocking the download thread, which goes on
     // to re-enable the refresh button.
     const auto title = InLanguage ("Tip", "提示");
     const auto text = InLanguage ("Failed to retrieve online sound effects list!", "获取网络音效列表失败!");
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<olvanq_zdy_set> (this), title, text] {
-        if (safe != nullptr && safe->showAlert)
-            safe->showAlert (juce::MessageBoxIconType::WarningIcon, title, text);
+    juce::MessageManager::callAsync ([run, title, text] {
+        if (! run->pageGone.load() && run->page->showAlert)
+            run->page->showAlert (juce::MessageBoxIconType::WarningIcon, title, text);
     });
 }
 
-void olvanq_zdy_set::run()
+void olvanq_zdy_set::RunDownload (const std::shared_ptr<Download>& run)
 {
-    const auto servers = presetServers;
-    const auto root = fetcher.FetchOnlineXml (presets::OnlineDocumentPath (GetLanguage()), servers);
-
-    if (! threadShouldExit())
+    // Whatever happens on the way (an allocation the parse could not get included), the
+    // run ends by giving the refresh button back.
+    try
     {
-        if (root == nullptr)
+        const auto root = run->fetcher.FetchOnlineXml (presets::OnlineDocumentPath (GetLanguage()), run->servers);
+        if (afterFetchForTesting)
+            afterFetchForTesting();
+
+        if (! run->fetcher.isCancelled())
         {
-            post_failure_alert();
-        }
-        else if (presets::IsUsablePresetListRoot (*root))
-        {
-            presets::FillFromOnlineDocument (*root, listA);
-            const juce::MessageManagerLock lock (this);
-            if (lock.lockWasGained())
-                MergePresetLists();
+            if (root == nullptr)
+            {
+                PostFailureAlert (run);
+            }
+            else if (presets::IsUsablePresetListRoot (*root))
+            {
+                presets::FillFromOnlineDocument (*root, run->listA);
+                run->withPage ([&] (olvanq_zdy_set& page) {
+                    page.listA = run->listA;
+                    page.MergePresetLists();
+                });
+            }
         }
     }
+    catch (const std::exception& e)
+    {
+        juce::Logger::writeToLog (juce::String ("preset download failed: ") + e.what());
+        if (! run->fetcher.isCancelled())
+            PostFailureAlert (run);
+    }
+    catch (...)
+    {
+        juce::Logger::writeToLog ("preset download failed");
+        if (! run->fetcher.isCancelled())
+            PostFailureAlert (run);
+    }
 
-    const juce::MessageManagerLock lock (this);
-    if (lock.lockWasGained() && buttonsEnabled)
-        refreshButton->setEnabled (true);
-    downloading = 0;
+    run->withPage ([] (olvanq_zdy_set& page) {
+        if (page.buttonsEnabled)
+            page.refreshButton->setEnabled (true);
+        page.downloading = 0;
+    });
+    run->ended.signal();
 }

@@ -13,17 +13,23 @@
 #include <memory>
 
 /** The custom preset page: a box of online presets (choosing one sends it to the
-    microphone), a refresh button that downloads the online list on the page's own
-    thread, a save button that sends the environment command, and two on/off pairs for
-    bytes 20 and 10 of the shared block. */
-class olvanq_zdy_set : public juce::Component, public juce::ComboBox::Listener, public juce::Button::Listener, public juce::Thread
+    microphone), a refresh button that downloads the online list on a thread named
+    "download thread", a save button that sends the environment command, and two on/off
+    pairs for bytes 20 and 10 of the shared block.
+
+    The download's state (its fetch, the list it fills, its lock on the message thread)
+    is shared between the page and the thread, so the page can be destroyed while a run
+    is still going: its destructor stops the run and waits for it at most 2000 ms; a run
+    that takes longer finishes on its own state and never touches the page again. */
+class olvanq_zdy_set : public juce::Component, public juce::ComboBox::Listener, public juce::Button::Listener
 {
 public:
     explicit olvanq_zdy_set (const presets::PresetServers& servers = presets::PresetServers::Defaults());
     ~olvanq_zdy_set() override;
 
+    static constexpr int kStopWaitMs = 2000;
+
     void paint (juce::Graphics&) override;
-    void run() override;
     void buttonClicked (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override;
 
@@ -51,10 +57,19 @@ public:
     juce::ToggleButton& pair_btn (int index) { return *pairButtons[(size_t) index]; }
     const presets::PresetList& combined_list() const { return combined; }
     bool is_downloading() const noexcept { return downloading.load() != 0; }
+    /** Whether the last download's thread has not ended yet. */
+    bool isThreadRunning() const;
+    /** Runs on the download thread right after each fetch (tests hold a run there). */
+    static inline std::function<void()> afterFetchForTesting;
+    /** How many runs' states exist, pages' and threads' together (tests). */
+    static int runStatesAlive();
 
 private:
+    struct Download;
+    static void RunDownload (const std::shared_ptr<Download>& download);
+    static void PostFailureAlert (const std::shared_ptr<Download>& download);
+
     void show_busy_tip();
-    void post_failure_alert();
     std::unique_ptr<juce::ComboBox> make_preset_box (bool rebuilt);
 
     // Looks first, so they outlive the controls drawn with them.
@@ -69,7 +84,7 @@ private:
     bool buttonsEnabled = true; // the last SetButtonsEnabled, which a finished download respects
 
     presets::PresetServers presetServers;
-    presets::PresetFetcher fetcher;
+    std::shared_ptr<Download> download; // the last run's, kept until the next run or the page's end
 
     std::unique_ptr<juce::ToggleButton> refreshButton, saveButton;
     std::unique_ptr<juce::ComboBox> presetBox;

@@ -34,8 +34,12 @@ public:
     virtual bool isRunning() const = 0;
 };
 
+class XRecordLibrary;
+
 /** The X11 RECORD listener (libXtst), with the data connection's socket on JUCE's event loop. */
 std::unique_ptr<KeyTap> CreateX11RecordKeyTap (KeyTap::Log log);
+/** The same with the RECORD functions of a given table, which must outlive the listener. */
+std::unique_ptr<KeyTap> CreateX11RecordKeyTap (const XRecordLibrary& library, KeyTap::Log log);
 
 /** The hot-key key code of an X key: level-0 a-z and 0-9, and the keypad's 1 to 9 whether
     NumLock is on or off (from the level-0 navigation keysym or the level-1 digit). */

@@ -25,7 +25,7 @@ bool displayHasRecord()
     {
         // A failed query must only say no.
         const ScopedXErrorTrap trap;
-        present = RecordIsPresent (display);
+        present = RecordIsPresent (GetXRecordLibrary(), display);
     }
     XCloseDisplay (display);
     return present;

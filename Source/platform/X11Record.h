@@ -2,8 +2,7 @@
 // What the key tap and the permission check both need from Xlib: errors that only
 // mark a step as failed, and the question whether the display has RECORD.
 
-#include <X11/Xlib.h>
-#include <X11/extensions/record.h>
+#include "platform/XRecordLibrary.h"
 
 namespace platform
 {
@@ -35,9 +34,10 @@ private:
     int (*previous) (Display*, XErrorEvent*) = nullptr;
 };
 
-inline bool RecordIsPresent (Display* display)
+/** The display has RECORD and the library is there to use it. */
+inline bool RecordIsPresent (const XRecordLibrary& xrecord, Display* display)
 {
     int major = 0, minor = 0;
-    return XRecordQueryVersion (display, &major, &minor) != 0;
+    return xrecord.isComplete() && xrecord.XRecordQueryVersion (display, &major, &minor) != 0;
 }
 } // namespace platform

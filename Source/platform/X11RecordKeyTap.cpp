@@ -14,24 +14,20 @@ namespace
 class X11RecordKeyTap : public KeyTap
 {
 public:
-    explicit X11RecordKeyTap (Log logToUse) : log (std::move (logToUse)) {}
+    X11RecordKeyTap (const XRecordLibrary& library, Log logToUse) : xrecord (library), log (std::move (logToUse)) {}
     ~X11RecordKeyTap() override { stop(); }
 
     bool resolve() override
     {
-        // Linked directly: the functions are there whenever the program starts.
-        for (const char* name : { "XOpenDisplay",
-                                  "XRecordQueryVersion",
-                                  "XRecordAllocRange",
-                                  "XRecordCreateContext",
-                                  "XRecordEnableContextAsync",
-                                  "XRecordProcessReplies",
-                                  "XRecordDisableContext",
-                                  "XRecordFreeContext",
-                                  "XRecordFreeData",
-                                  "XkbKeycodeToKeysym" })
-            log (juce::String::formatted ("HK: dlsym(%s) OK", name));
-        return true;
+        // Xlib is linked, so its functions are there whenever the program starts; the
+        // RECORD functions come from libXtst's table.
+        const auto linked = [this] (const char* name) { log (juce::String::formatted ("HK: dlsym(%s) OK", name)); };
+        linked ("XOpenDisplay");
+        for (const auto& lookup : xrecord.lookups())
+            log (lookup.error.isEmpty() ? juce::String::formatted ("HK: dlsym(%s) OK", lookup.name)
+                                        : juce::String::formatted ("HK: dlsym(%s) FAILED: ", lookup.name) + lookup.error);
+        linked ("XkbKeycodeToKeysym");
+        return xrecord.isComplete();
     }
 
     bool start (Callback callbackToUse) override
@@ -55,7 +51,7 @@ public:
         {
             ScopedXErrorTrap trap;
             const auto enabled =
-                XRecordEnableContextAsync (dataDisplay, context, &X11RecordKeyTap::onRecorded, reinterpret_cast<XPointer> (this));
+                xrecord.XRecordEnableContextAsync (dataDisplay, context, &X11RecordKeyTap::onRecorded, reinterpret_cast<XPointer> (this));
             XFlush (dataDisplay);
 
             if (enabled == 0 || ScopedXErrorTrap::hasFailed())
@@ -90,8 +86,8 @@ public:
         if (context != 0 && controlDisplay != nullptr)
         {
             ScopedXErrorTrap trap;
-            XRecordDisableContext (controlDisplay, context);
-            XRecordFreeContext (controlDisplay, context);
+            xrecord.XRecordDisableContext (controlDisplay, context);
+            xrecord.XRecordFreeContext (controlDisplay, context);
             XSync (controlDisplay, False);
         }
 
@@ -109,17 +105,17 @@ private:
         controlDisplay = XOpenDisplay (nullptr);
         dataDisplay = XOpenDisplay (nullptr);
 
-        if (controlDisplay == nullptr || dataDisplay == nullptr || ! RecordIsPresent (controlDisplay))
+        if (controlDisplay == nullptr || dataDisplay == nullptr || ! RecordIsPresent (xrecord, controlDisplay))
             return false;
 
-        auto* range = XRecordAllocRange();
+        auto* range = xrecord.XRecordAllocRange();
         if (range == nullptr)
             return false;
 
         range->device_events.first = KeyPress;
         range->device_events.last = KeyRelease;
         XRecordClientSpec clients = XRecordAllClients;
-        context = XRecordCreateContext (controlDisplay, 0, &clients, 1, &range, 1);
+        context = xrecord.XRecordCreateContext (controlDisplay, 0, &clients, 1, &range, 1);
         XFree (range);
 
         // The data connection must see the context before it enables it.
@@ -139,7 +135,7 @@ private:
     void processReplies()
     {
         if (dataDisplay != nullptr)
-            XRecordProcessReplies (dataDisplay);
+            xrecord.XRecordProcessReplies (dataDisplay);
     }
 
     static void onRecorded (XPointer closure, XRecordInterceptData* data)
@@ -155,7 +151,7 @@ private:
                 self.deliver (event->u.u.detail, event->u.keyButtonPointer.state, type == KeyPress);
         }
 
-        XRecordFreeData (data);
+        self.xrecord.XRecordFreeData (data);
     }
 
     void deliver (unsigned keycode, unsigned state, bool isDown)
@@ -171,6 +167,7 @@ private:
             callback (event);
     }
 
+    const XRecordLibrary& xrecord;
     Log log;
     Callback callback;
     Display* controlDisplay = nullptr;
@@ -181,5 +178,10 @@ private:
 };
 } // namespace
 
-std::unique_ptr<KeyTap> CreateX11RecordKeyTap (KeyTap::Log log) { return std::make_unique<X11RecordKeyTap> (std::move (log)); }
+std::unique_ptr<KeyTap> CreateX11RecordKeyTap (KeyTap::Log log) { return CreateX11RecordKeyTap (GetXRecordLibrary(), std::move (log)); }
+
+std::unique_ptr<KeyTap> CreateX11RecordKeyTap (const XRecordLibrary& library, KeyTap::Log log)
+{
+    return std::make_unique<X11RecordKeyTap> (library, std::move (log));
+}
 } // namespace platform

@@ -108,7 +108,7 @@ std::unique_ptr<juce::XmlElement> PresetFetcher::FetchXmlFromHost (const juce::S
         --size;
     if (size == 0)
         return {};
-    return ParseXmlBytes (bytes, size);
+    return ParseXmlBytes (bytes, size, "online preset list");
 }
 
 std::unique_ptr<juce::XmlElement> PresetFetcher::FetchOnlineXml (const juce::String& path, const PresetServers& servers)

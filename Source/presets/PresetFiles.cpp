@@ -91,9 +91,6 @@ namespace
 {
 constexpr int kRevFirst = 26, kRevEnd = 66, kEchoFirst = 66, kEchoEnd = 98;
 constexpr int kRevParameterEnd = 46; // parameters 18..46 are the reverb block
-// The documents nest three deep; the parser recurses per level, so anything much
-// deeper is refused before it is parsed.
-constexpr int kMaxNesting = 8;
 // Bytes that are not UTF-8 ride through the parser as U+DC80..U+DCFF.
 constexpr juce::juce_wchar kByteStandIn = 0xDC00;
 
@@ -154,66 +151,6 @@ juce::String EscapeName (const juce::String& name)
             out << juce::String::charToString (c);
     }
     return out;
-}
-
-// Counts element nesting without parsing, skipping comments, processing
-// instructions, declarations and quoted attribute values.
-bool NestsWithin (const std::uint8_t* data, std::size_t size, int limit)
-{
-    auto find = [&] (std::size_t from, const char* needle) -> std::size_t {
-        const auto n = std::strlen (needle);
-        for (std::size_t i = from; i + n <= size; ++i)
-            if (std::memcmp (data + i, needle, n) == 0)
-                return i + n;
-        return size;
-    };
-    auto startsWith = [&] (std::size_t at, const char* text) {
-        const auto n = std::strlen (text);
-        return at + n <= size && std::memcmp (data + at, text, n) == 0;
-    };
-
-    int depth = 0;
-    std::size_t i = 0;
-    while (i < size)
-    {
-        if (data[i] != '<')
-        {
-            ++i;
-            continue;
-        }
-        if (startsWith (i, "<!--"))
-            i = find (i + 4, "-->");
-        else if (startsWith (i, "<![CDATA["))
-            i = find (i + 9, "]]>");
-        else if (startsWith (i, "<?"))
-            i = find (i + 2, "?>");
-        else if (startsWith (i, "<!") || startsWith (i, "</"))
-        {
-            if (data[i + 1] == '/')
-                --depth;
-            i = find (i + 2, ">");
-        }
-        else
-        {
-            std::uint8_t quote = 0, previous = 0;
-            ++i;
-            for (; i < size; ++i)
-            {
-                const auto c = data[i];
-                if (quote != 0)
-                    quote = c == quote ? 0 : quote;
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
-                    break;
-                previous = c;
-            }
-            ++i;
-            if (previous != '/' && ++depth > limit)
-                return false;
-        }
-    }
-    return true;
 }
 
 // Valid UTF-8 sequences become their characters; any other byte b becomes
@@ -364,7 +301,7 @@ bool SaveLocalPresetList (const PresetList& listA)
     return result.wasOk();
 }
 
-std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size)
+std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size, const char* what)
 {
     auto* bytes = static_cast<const std::uint8_t*> (data);
     if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
@@ -372,23 +309,26 @@ std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t s
         bytes += 3;
         size -= 3;
     }
-    if (size == 0 || ! NestsWithin (bytes, size, kMaxNesting))
+    if (size == 0)
         return {};
-    return ParseXmlSafely (DecodeLosslessly (bytes, size));
+    if (size > safe_xml::kMaxBytes)
+    {
+        safe_xml::LogRefusal (what, "larger than the panel reads");
+        return {};
+    }
+    return ParseXmlSafely (DecodeLosslessly (bytes, size), what);
 }
 
 std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path)
 {
     if (! juce::File::isAbsolutePath (path))
         return {};
-    const juce::File file (path);
-    if (! file.existsAsFile())
-        return {};
 
+    const juce::File file (path);
     juce::MemoryBlock data;
-    if (! file.loadFileAsData (data) || data.getSize() == 0)
+    if (! LoadOutsideFile (file, data, "preset file") || data.getSize() == 0)
         return {};
-    return ParseXmlBytes (data.getData(), data.getSize());
+    return ParseXmlBytes (data.getData(), data.getSize(), "preset file");
 }
 
 bool IsUsablePresetListRoot (const juce::XmlElement& element)

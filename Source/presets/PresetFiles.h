@@ -79,11 +79,12 @@ bool SaveLocalPresetList (const PresetList& listA);
 
 /** Parses the bytes of an XML document whose text may hold bytes that are not UTF-8:
     each such byte survives the parse as a stand-in character that RestoreBytes turns
-    back. A leading byte-order mark is dropped. None when it is not well-formed or nests
-    deeper than a preset document ever does. */
-std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size);
+    back. A leading byte-order mark is dropped. None when it is not well-formed or the
+    XML guard (shell/SafeXml.h) refuses it; a refusal is logged naming the document `what`. */
+std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size, const char* what = "XML document");
 
-/** The root element of the file at the path, or none. */
+/** The root element of the file at the path, or none (also for anything but a regular
+    file, and for one larger than the XML guard reads). */
 std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path);
 
 /** Fills list A from the preset file and, when it took a preset, calls merge. Returns

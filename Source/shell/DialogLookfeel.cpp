@@ -74,9 +74,26 @@ juce::String dialog_lookfeel::chooseDefaultTypeface()
     return "the framework's default face";
 }
 
-juce::Typeface::Ptr dialog_lookfeel::getTypefaceForFont (const juce::Font& font)
+dialog_lookfeel::~dialog_lookfeel()
+{
+    if (typefaceChooser.joinable())
+        typefaceChooser.join();
+}
+
+void dialog_lookfeel::chooseDefaultTypefaceAhead()
+{
+    if (! typefaceChooser.joinable())
+        typefaceChooser = std::thread ([this] { chooseDefaultTypefaceOnce(); });
+}
+
+void dialog_lookfeel::chooseDefaultTypefaceOnce()
 {
     std::call_once (typefaceChosen, [this] { juce::Logger::writeToLog ("Default typeface: " + chooseDefaultTypeface()); });
+}
+
+juce::Typeface::Ptr dialog_lookfeel::getTypefaceForFont (const juce::Font& font)
+{
+    chooseDefaultTypefaceOnce();
 
     if (collectionFace != nullptr && font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName())
         return collectionFace;

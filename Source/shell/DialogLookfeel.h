@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <mutex>
+#include <thread>
 
 /** The panel's default look: framework drawing, except the document windows' title
     bar, which is a picture, and its wide-window button, which is a picture button. */
@@ -10,7 +11,7 @@ class dialog_lookfeel : public juce::LookAndFeel_V3
 {
 public:
     dialog_lookfeel() = default;
-    ~dialog_lookfeel() override = default;
+    ~dialog_lookfeel() override;
 
     void drawDocumentWindowTitleBar (juce::DocumentWindow&, juce::Graphics&, int w, int h, int titleSpaceX, int titleSpaceW,
                                      const juce::Image* icon, bool drawTitleTextOnLeft) override;
@@ -21,6 +22,10 @@ public:
         choice: opening the face takes a while, and no text is drawn before the window
         shows, so the window shows sooner. */
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
+
+    /** Chooses the default face now on a thread of its own, so it is ready by the time
+        the first text is drawn; text drawn before then waits for it. */
+    void chooseDefaultTypefaceAhead();
 
     /** Makes a face that shows both Latin and Chinese the default: the first face of a
         CJK font collection (JUCE cannot list .ttc files), else a named family JUCE lists.
@@ -37,6 +42,9 @@ public:
     static juce::Typeface::Ptr LoadFirstCollectionFace (const juce::StringArray& paths);
 
 private:
+    void chooseDefaultTypefaceOnce();
+
     juce::Typeface::Ptr collectionFace;
     std::once_flag typefaceChosen; // text may be measured off the message thread
+    std::thread typefaceChooser;
 };

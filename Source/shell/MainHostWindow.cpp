@@ -1,13 +1,16 @@
 #include "shell/MainHostWindow.h"
+#include "looks/PictureLoader.h"
 #include "platform/WindowClass.h"
 #include "shell/AfterFirstFrame.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
+#include "shell/DrawnPictures.h"
 #include "shell/FirstRunCopy.h"
 #include "shell/HostMenus.h"
 #include "shell/InternalPluginFormat.h"
 #include "shell/MainContent.h"
 #include "shell/MainPanel.h"
+#include "shell/SafeXml.h"
 
 #include <juce_events/juce_events.h>
 
@@ -40,6 +43,7 @@ MainHostWindow::MainHostWindow (juce::ApplicationProperties* settingsStore, juce
     WaitForFirstFrame();
     content = new main_panel();
     setContentOwned (content, false);
+    decodeFirstFramePicturesAhead();
     setVisible (true);
 
     // Listening for hot keys opens two more display connections; the window shows first.
@@ -95,7 +99,16 @@ MainHostWindow::~MainHostWindow()
 void MainHostWindow::paint (juce::Graphics& g)
 {
     DocumentWindow::paint (g);
-    FirstFrameDrawn();
+    if (! notingPictures)
+        FirstFrameDrawn();
+}
+
+void MainHostWindow::decodeFirstFramePicturesAhead()
+{
+    // The pictures the first frame will draw decode on worker threads while the window
+    // maps; the first paint waits only for those still being decoded.
+    const juce::ScopedValueSetter<bool> noting (notingPictures, true);
+    DecodeAhead (PicturesDrawnBy (*this));
 }
 
 void MainHostWindow::mouseDoubleClick (const juce::MouseEvent&)
@@ -141,7 +154,7 @@ void MainHostWindow::finishPluginHostSetUp()
 
     if (auto* userSettings = settings != nullptr ? settings->getUserSettings() : nullptr)
     {
-        if (auto savedList = userSettings->getXmlValue ("pluginList"))
+        if (auto savedList = ParseXmlSafely (userSettings->getValue ("pluginList"), "window settings"))
             knownPluginList.recreateFromXml (*savedList);
 
         pluginSortMethod = userSettings->getIntValue ("pluginSortMethod", 3);

@@ -62,10 +62,12 @@ private:
     /** The window's class for docks and its icon, set before it is mapped. */
     void identifyToTheDesktop();
     void finishPluginHostSetUp();
+    void decodeFirstFramePicturesAhead();
 
     juce::ApplicationProperties* settings;
     juce::ApplicationCommandManager& commandManager;
     main_panel* content = nullptr;
+    bool notingPictures = false; // painted only to note the pictures the first frame draws
 
     juce::AudioPluginFormatManager formatManager;
     juce::OwnedArray<juce::PluginDescription> internalTypes;

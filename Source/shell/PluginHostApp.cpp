@@ -9,6 +9,7 @@
 #include "shell/FirstRunCopy.h"
 #include "shell/MainContent.h"
 #include "shell/MainHostWindow.h"
+#include "shell/SafeXml.h"
 
 PluginHostApp::PluginHostApp() = default;
 
@@ -48,6 +49,8 @@ void PluginHostApp::initialise (const juce::String&)
                                   + instanceLock->getOpenError() + "); starting without it.");
 
     UseUiDirForPictures();
+    // Opening the default face takes a while; it opens alongside the rest of the start.
+    dialogLook.chooseDefaultTypefaceAhead();
     dialogLook.setUsingNativeAlertWindows (true);
     juce::LookAndFeel::setDefaultLookAndFeel (&dialogLook);
 
@@ -60,6 +63,8 @@ void PluginHostApp::initialise (const juce::String&)
     options.filenameSuffix = "settings";
     options.osxLibrarySubFolder = "Preferences";
     options.folderName = GetPreferencesDir().getFullPathName();
+    // The settings are outside XML too: a hostile file would crash the framework's parser.
+    DropRefusedSettingsFile (options.getDefaultFile());
     appProperties = std::make_unique<juce::ApplicationProperties>();
     appProperties->setStorageParameters (options);
 

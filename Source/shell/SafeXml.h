@@ -2,14 +2,57 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
 #include <memory>
 
-/** Parses a document with JUCE's parser, refusing first what that parser cannot finish:
-    JUCE 7.0.5 loops for ever on a processing instruction ("<?...?>") followed by text
-    inside an element. The panel's own files never hold one after the declaration, so a
-    document that does is broken or hostile and is refused like one that is not
-    well formed. */
-std::unique_ptr<juce::XmlElement> ParseXmlSafely (const juce::String& text);
+/** The one gate for XML that comes from outside the panel (downloaded lists, the preset
+    file, the hot-key maps, the window settings): a document is checked before JUCE's
+    parser sees it, and one that JUCE 7.0.5's parser cannot handle safely is refused like
+    a document that is not well formed. JUCE's parser recurses once per nesting level,
+    expands entities from a document type declaration without bound, never returns on an
+    instruction followed by text inside an element, and reads past the end of a text
+    that stops inside a hexadecimal character reference. None of the panel's documents
+    needs a declaration, deep nesting or an instruction inside an element. */
+namespace safe_xml
+{
+/** Larger documents are refused without being looked at. */
+constexpr std::size_t kMaxBytes = 16u << 20;
+/** The panel's documents nest at most four deep. */
+constexpr int kMaxDepth = 16;
+/** Elements, attributes and texts together: each costs the parser about a hundred bytes,
+    so this bounds what a document can make it allocate. The largest of the panel's
+    documents (a preset list) holds about 130 per preset. */
+constexpr std::size_t kMaxParts = 1u << 20;
 
-/** Whether the text holds a processing instruction after its first element begins. */
-bool HasInstructionInsideElements (const juce::String& text);
+/** Why the parser must not see this UTF-8 text (the bytes up to `size` or the first
+    zero byte, whichever comes first, as JUCE would see them), or nullptr when it may.
+    Refused: a byte sequence that is not whole UTF-8, more than kMaxBytes (unless `capSize` is false), more than kMaxParts, any "<!DOCTYPE" or "<!ENTITY" (letter case ignored),
+    elements nested deeper than kMaxDepth, an instruction inside an element, a reference
+    that is not "&name;", "&#digits;" or "&#xhex;" (one cut off by the end of the text
+    included), and markup outside the plain forms the panel's documents use: a tag is
+    '<' then an ASCII name, ASCII blanks and quoted attributes; comments and CDATA as
+    usual; nothing is looked at after the root element ends. */
+const char* WhyRefused (const char* utf8, std::size_t size, bool capSize = true);
+
+/** Logs one line saying that the document named `what` was refused and why. */
+void LogRefusal (const char* what, const char* reason);
+} // namespace safe_xml
+
+/** Parses a document with JUCE's parser when safe_xml::WhyRefused lets it; otherwise
+    logs the refusal once, naming the document `what`, and returns none, as for a
+    document that is not well formed. */
+std::unique_ptr<juce::XmlElement> ParseXmlSafely (const juce::String& text, const char* what = "XML document");
+
+/** The whole content of an outside file, or false (logged once, naming it `what`) when it
+    is not a regular file or holds more than safe_xml::kMaxBytes; false without a log
+    line when it is missing or cannot be read. */
+bool LoadOutsideFile (const juce::File& file, juce::MemoryBlock& data, const char* what);
+
+/** Checks the framework's properties file (the window settings) before a PropertiesFile
+    loads it, and removes it when refused (logged once): the framework then starts from
+    its defaults, as it does for a malformed file, and writes a fresh file on its next
+    save. Refused besides what the guard refuses: anything but a regular file, text that
+    is not UTF-8 (the panel writes XML only, while the framework would also read its
+    binary forms), and a stored value holding XML the guard refuses (the framework parses
+    every value again when it saves). Anything else is left to the framework. */
+void DropRefusedSettingsFile (const juce::File& file);

@@ -1,59 +1,174 @@
-// Starts a program and prints, in milliseconds, how long it took until the X server
-// mapped a top-level window of it; then stops the program. The benchmarks use it
-// instead of polling with xdotool, whose own start-up is as long as what is measured.
+// Starts a program and prints, in milliseconds from its start, when the X server mapped its
+// top-level window and when that window's first complete frame was drawn; then stops the
+// program. The benchmarks use it instead of polling with xdotool, whose own start-up is as
+// long as what is measured.
 //
-// Usage: window-watch <seconds> <program> [arguments...]
-// Prints the milliseconds on standard output (the program's own output is dropped);
-// exits 1 if no window was mapped in time.
+// The frame is seen through the DAMAGE extension: every drawing into the window reports the
+// rectangles it changed. A window is complete when its drawing stops, so the first frame is
+// the last damage before the window has stayed unchanged for a quiet period (250 ms unless
+// told otherwise). A program that maps an empty window and fills it later is timed to the
+// fill, not to the map.
+//
+// Usage: window-watch [--trace] [--quiet <ms>] <seconds> <program> [arguments...]
+// Prints "<map ms> <first frame ms>" on standard output (the program's own output is
+// dropped); exits 1 unless a window was mapped, drew and then stayed quiet within <seconds>.
+// --trace writes the time of every map and damage to standard error.
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace
 {
-bool WaitForMap (Display* display, pid_t child, std::chrono::steady_clock::time_point deadline)
-{
-    const int fd = ConnectionNumber (display);
+using Clock = std::chrono::steady_clock;
 
-    for (;;)
+// A window may be gone, or be input-only, by the time its damage is asked for: such a
+// window simply reports nothing.
+int IgnoreXError (Display*, XErrorEvent*) { return 0; }
+
+struct Times
+{
+    std::optional<Clock::time_point> mapped;
+    std::optional<Clock::time_point> lastDamage;
+    bool settled = false; // the quiet period after the last damage passed
+};
+
+class FrameWatch
+{
+public:
+    FrameWatch (Display* d, int damageEvent, Clock::time_point startOfRun, bool traceEvents)
+        : display (d), damageNotify (damageEvent + XDamageNotify), start (startOfRun), trace (traceEvents)
+    {}
+
+    /** Reads events until the first mapped window has been quiet for quietPeriod after
+        its last damage, the child ended or the deadline passed. */
+    Times run (pid_t child, Clock::time_point deadline, Clock::duration quietPeriod)
     {
-        while (XPending (display) > 0)
+        const int fd = ConnectionNumber (display);
+
+        for (;;)
         {
-            XEvent event;
-            XNextEvent (display, &event);
-            // Without a window manager every top-level window is a child of the root, and
-            // this program maps none of its own.
-            if (event.type == MapNotify)
-                return true;
+            while (XPending (display) > 0)
+            {
+                XEvent event;
+                XNextEvent (display, &event);
+                handle (event, Clock::now());
+            }
+
+            const auto now = Clock::now();
+            if (times.lastDamage && now - *times.lastDamage >= quietPeriod)
+            {
+                times.settled = true;
+                return times;
+            }
+
+            int status = 0;
+            if (waitpid (child, &status, WNOHANG) == child || now >= deadline)
+                return times;
+
+            // Wake at the end of the quiet period, so its end is seen on time.
+            auto wake = deadline;
+            if (times.lastDamage)
+                wake = std::min (wake, *times.lastDamage + quietPeriod);
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (wake - now).count() + 1;
+            pollfd p { fd, POLLIN, 0 };
+            poll (&p, 1, (int) std::clamp<long long> (left, 1, 20));
+        }
+    }
+
+private:
+    void handle (const XEvent& event, Clock::time_point at)
+    {
+        // Without a window manager every top-level window is a child of the root, and this
+        // program makes none of its own. Damage is asked for as soon as a window exists, so
+        // none of its drawing after the map can be missed.
+        if (event.type == CreateNotify)
+            watchDamage (event.xcreatewindow.window);
+
+        if (event.type == MapNotify && ! times.mapped)
+        {
+            window = event.xmap.window;
+            watchDamage (window);
+            times.mapped = at;
+            note ("map", at, {});
         }
 
-        int status = 0;
-        if (waitpid (child, &status, WNOHANG) == child)
-            return false;
-
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0)
-            return false;
-
-        pollfd p { fd, POLLIN, 0 };
-        poll (&p, 1, (int) std::min<long long> (left, 20));
+        if (event.type == damageNotify)
+        {
+            const auto& damage = reinterpret_cast<const XDamageNotifyEvent&> (event);
+            if (times.mapped && damage.drawable == window)
+            {
+                times.lastDamage = at;
+                note ("damage", at, damage.area);
+            }
+        }
     }
+
+    void watchDamage (Window w)
+    {
+        if (watched.insert (w).second)
+            XDamageCreate (display, w, XDamageReportRawRectangles);
+        XFlush (display);
+    }
+
+    void note (const char* what, Clock::time_point at, const XRectangle& area) const
+    {
+        if (trace)
+            std::fprintf (stderr,
+                          "%8.1f ms %s %dx%d+%d+%d\n",
+                          std::chrono::duration<double, std::milli> (at - start).count(),
+                          what,
+                          area.width,
+                          area.height,
+                          area.x,
+                          area.y);
+    }
+
+    Display* display;
+    const int damageNotify;
+    const Clock::time_point start;
+    const bool trace;
+    Window window = None;
+    std::set<Window> watched;
+    Times times;
+};
+
+double MillisecondsBetween (Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli> (to - from).count();
 }
 } // namespace
 
 int main (int argc, char* argv[])
 {
-    if (argc < 3)
+    int first = 1;
+    long quietMs = 250;
+    bool trace = false;
+    if (argc > first && std::strcmp (argv[first], "--trace") == 0)
     {
-        std::fprintf (stderr, "usage: %s <seconds> <program> [arguments...]\n", argv[0]);
+        trace = true;
+        first += 1;
+    }
+    if (argc > first + 1 && std::strcmp (argv[first], "--quiet") == 0)
+    {
+        quietMs = std::atol (argv[first + 1]);
+        first += 2;
+    }
+
+    if (argc < first + 2 || quietMs <= 0)
+    {
+        std::fprintf (stderr, "usage: %s [--trace] [--quiet <ms>] <seconds> <program> [arguments...]\n", argv[0]);
         return 2;
     }
 
@@ -64,26 +179,34 @@ int main (int argc, char* argv[])
         return 2;
     }
 
+    int damageEvent = 0, damageError = 0;
+    if (! XDamageQueryExtension (display, &damageEvent, &damageError))
+    {
+        std::fprintf (stderr, "%s: the X server has no DAMAGE extension\n", argv[0]);
+        return 2;
+    }
+
+    XSetErrorHandler (&IgnoreXError);
     XSelectInput (display, DefaultRootWindow (display), SubstructureNotifyMask);
     XSync (display, False);
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
+    FrameWatch watch (display, damageEvent, start, trace);
     const pid_t child = fork();
     if (child == 0)
     {
         close (ConnectionNumber (display));
-        // Only the time goes to standard output; what the program prints is not wanted.
+        // Only the times go to standard output; what the program prints is not wanted.
         if (const int devNull = open ("/dev/null", O_WRONLY); devNull >= 0)
         {
             dup2 (devNull, STDOUT_FILENO);
             dup2 (devNull, STDERR_FILENO);
         }
-        execvp (argv[2], argv + 2);
+        execvp (argv[first + 1], argv + first + 1);
         _exit (127);
     }
 
-    const bool mapped = WaitForMap (display, child, start + std::chrono::seconds (std::atoi (argv[1])));
-    const auto elapsed = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+    const auto times = watch.run (child, start + std::chrono::seconds (std::atoi (argv[first])), std::chrono::milliseconds (quietMs));
 
     // Stopped as a logout would; killed if it has not ended within ten seconds.
     kill (child, SIGTERM);
@@ -95,12 +218,22 @@ int main (int argc, char* argv[])
     }
     XCloseDisplay (display);
 
-    if (! mapped)
+    if (! times.mapped)
     {
-        std::fprintf (stderr, "%s: %s mapped no window\n", argv[0], argv[2]);
+        std::fprintf (stderr, "%s: %s mapped no window\n", argv[0], argv[first + 1]);
+        return 1;
+    }
+    if (! times.lastDamage)
+    {
+        std::fprintf (stderr, "%s: %s drew nothing into its window\n", argv[0], argv[first + 1]);
+        return 1;
+    }
+    if (! times.settled)
+    {
+        std::fprintf (stderr, "%s: %s never stopped drawing for %ld ms\n", argv[0], argv[first + 1], quietMs);
         return 1;
     }
 
-    std::printf ("%.1f\n", elapsed);
+    std::printf ("%.1f %.1f\n", MillisecondsBetween (start, *times.mapped), MillisecondsBetween (start, *times.lastDamage));
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace
@@ -127,6 +128,39 @@ int main (int argc, char** argv)
                      Median (reloads),
                      *std::max_element (reloads.begin(), reloads.end()));
         HotKeyManager::getInstance()->stopTap();
+    }
+
+    // Start-up with a hand-made map of some 253,000 distinct items (about 10 MB), first
+    // with one tile, then with the 500 above.
+    {
+        std::string text ("<?xml version=\"1.0\" encoding=\"UTF - 8\"?><hotkey>");
+        int items = 0;
+        for (; text.size() < 10u * 1000 * 1000; ++items)
+            text += "<item file=\"5.ZRnzA\"  key=\"" + std::to_string (((0x100 + items) << 16) | (items & 7)) + "\" />";
+        text += "</hotkey>";
+        const juce::File map (GetSettingDir() + "hotkey_en.xml");
+        map.getParentDirectory().createDirectory();
+        map.replaceWithData (text.data(), text.size());
+        for (const bool manyTiles : { false, true })
+        {
+            if (! manyTiles)
+                for (int i = 0; i < 500; ++i)
+                    sounds.getChildFile ("effect " + juce::String (i) + ".mp3")
+                        .moveFileTo (dataHolder.getFile().getChildFile (juce::String (i)));
+            else
+                for (int i = 0; i < 500; ++i)
+                    dataHolder.getFile()
+                        .getChildFile (juce::String (i))
+                        .moveFileTo (sounds.getChildFile ("effect " + juce::String (i) + ".mp3"));
+            HotKeyManager::resetForTesting();
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            enum_panel grid;
+            std::printf ("grid start with a %d-byte map of %d items and %d tiles: %.0f ms\n",
+                         (int) map.getSize(),
+                         items,
+                         grid.getTileCount(),
+                         juce::Time::getMillisecondCounterHiRes() - start);
+        }
     }
 
     fake_audio::SetBlockObserver (nullptr);

@@ -224,3 +224,40 @@ TEST_F (TapStartTest, FailuresAreLoggedAndHotKeysStayOff)
     EXPECT_TRUE (logLines.contains ("HK: startTap FAILED in callAsync"));
 }
 } // namespace
+
+TEST_F (PadTest, AHugeMapRegistersEveryItemOnceAndLogsABoundedNumberOfLines)
+{
+    // A hand-made map far larger than any grid: every distinct code is registered, a code
+    // given twice keeps its last name, and only the first entries are logged one by one.
+    const int count = (int) HotKeyRegistry::kLoggedEntries + 300;
+    hot_key_map_file::Map map (hot_key_map_file::mapSlots);
+    juce::String text ("<?xml version=\"1.0\" encoding=\"UTF - 8\"?><hotkey>");
+    auto item = [] (const juce::String& name, int code) {
+        const auto utf8 = name.toUTF8();
+        const juce::MemoryBlock bytes (utf8.getAddress(), utf8.sizeInBytes() - 1);
+        return "<item file=\"" + bytes.toBase64Encoding() + "\"  key=\"" + juce::String (code) + "\" />";
+    };
+    for (int i = 0; i < count; ++i)
+        text << item ("fx" + juce::String (i), ((0x100 + i) << 16) | (i & 7));
+    text << item ("again", (0x100 << 16)) << "</hotkey>";
+    mapFile().replaceWithText (text);
+
+    auto grid = makeGrid();
+    const auto& registry = HotKeyManager::getInstance()->getRegistry();
+    ASSERT_EQ (registry.getEntries().size(), (std::size_t) count);
+    EXPECT_EQ (registry.getEntries()[0].name, "again");
+    EXPECT_EQ (countLines ("HK: registered "), (int) HotKeyRegistry::kLoggedEntries);
+    EXPECT_EQ (countLines ("HK: more than "), 1);
+
+    // The index still finds an entry after one before it has gone.
+    std::vector<juce::String> matched;
+    HotKeyManager::getInstance()->getRegistry().deliver = [&] (enum_panel*, const juce::String& name) { matched.push_back (name); };
+    HotKeyManager::getInstance()->unregisterHotKey (0x100, 0);
+    platform::KeyEvent press;
+    press.keycode = 38;
+    press.key = 0x100 + count - 1;
+    press.mods = (count - 1) & 7;
+    press.isDown = true;
+    HotKeyManager::getInstance()->getRegistry().handleKeyEvent (press);
+    EXPECT_EQ (matched, std::vector<juce::String> { "fx" + juce::String (count - 1) });
+}

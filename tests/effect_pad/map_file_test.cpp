@@ -147,3 +147,18 @@ TEST (HotKeyMapText, FileNamesByLanguage)
     EXPECT_EQ (hot_key_map_file::FileNameFor (1), "hotkey_en.xml");
 }
 } // namespace
+
+namespace
+{
+TEST (HotKeyMapText, CodesByNameAgreesWithCodeOfNameForEveryName)
+{
+    // Names given to several codes: the first in the map's iteration order wins in both.
+    Map map (hot_key_map_file::mapSlots);
+    for (int i = 0; i < 500; ++i)
+        map.set ((0x41 + i) << 16 | (i & 7), "fx" + juce::String (i % 37));
+    const auto codes = hot_key_map_file::CodesByName (map);
+    EXPECT_EQ (codes.size(), 37u);
+    for (int n = 0; n < 37; ++n)
+        EXPECT_EQ (codes.at ("fx" + juce::String (n)), hot_key_map_file::CodeOfName (map, "fx" + juce::String (n)));
+}
+} // namespace

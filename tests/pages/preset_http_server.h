@@ -4,6 +4,7 @@
 // head and answers with a scripted status and a chunked body, or stalls.
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -92,7 +93,16 @@ private:
             out += juce::String::toHexString ((int) part.size()).toStdString() + "\r\n" + part + "\r\n";
         }
         out += "0\r\n\r\n";
-        client.write (out.data(), (int) out.size());
+        // One send may take only part of a large body.
+        for (std::size_t sent = 0; sent < out.size() && ! threadShouldExit();)
+        {
+            if (client.waitUntilReady (false, 2000) != 1)
+                return;
+            const int n = client.write (out.data() + sent, (int) std::min<std::size_t> (out.size() - sent, 1 << 16));
+            if (n <= 0)
+                return;
+            sent += (std::size_t) n;
+        }
     }
 
     juce::StreamingSocket listener;

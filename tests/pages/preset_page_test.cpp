@@ -386,6 +386,81 @@ TEST_P (PresetPageLanguageTest, FailureAlertAndBusyTipTexts)
 
 INSTANTIATE_TEST_SUITE_P (Languages, PresetPageLanguageTest, ::testing::Values (0, 1));
 
+TEST_F (PresetPageTest, RefusedDocumentsEndTheRunWithTheAlertAndRefreshBack)
+{
+    // Both servers hand out what used to crash, hang or exhaust the panel.
+    SetLanguage (1);
+    WritePresetFile ({ { "Kept_ONLINE", FullRecord() } });
+    buildConnected();
+    std::string bomb = "<!DOCTYPE r [<!ENTITY a0 \"xxxxxxxxxx\">";
+    for (int i = 1; i < 10; ++i)
+    {
+        bomb += "<!ENTITY a" + std::to_string (i) + " \"";
+        for (int k = 0; k < 10; ++k)
+            bomb += "&a" + std::to_string (i - 1) + ";";
+        bomb += "\">";
+    }
+    std::string deep;
+    for (int i = 0; i < 25000; ++i)
+        deep += "<a>";
+    TestHttpServer first ({ 200, bomb + "]><effect_d8ido_list a=\"&a9;\"/>" }), second ({ 200, "<effect_d8ido_list>" + deep });
+
+    download ({ ServerAt (first), ServerAt (second) });
+    ASSERT_EQ (alerts.size(), 1u);
+    EXPECT_EQ (alerts[0].text, "Failed to retrieve online sound effects list!");
+    EXPECT_TRUE (page().refresh_btn().isEnabled());
+    EXPECT_FALSE (page().is_downloading());
+    EXPECT_EQ (BoxItems (page().preset_box()), juce::StringArray ("1 Kept_ONLINE"));
+    EXPECT_EQ (first.requests().size(), 1u);
+    EXPECT_EQ (second.requests().size(), 1u);
+}
+
+TEST_F (PresetPageTest, AnAllocationFailureInTheRunStillEndsItWithTheAlert)
+{
+    SetLanguage (1);
+    buildConnected();
+    TestHttpServer server ({ 200, ListXml (CategoryXml ("One", ItemsFor (kMicParameterCount, false))) });
+    olvanq_zdy_set::afterFetchForTesting = [] { throw std::bad_alloc(); };
+    download ({ ServerAt (server), ServerAt (server) });
+    olvanq_zdy_set::afterFetchForTesting = nullptr;
+    EXPECT_EQ (alerts.size(), 1u);
+    EXPECT_TRUE (page().refresh_btn().isEnabled());
+    EXPECT_FALSE (page().is_downloading());
+    EXPECT_EQ (page().preset_box().getNumItems(), 0);
+}
+
+TEST_F (PresetPageTest, DestructionWaitsAtMost2000MsAndTheRunLeftBehindLeavesThePageAlone)
+{
+    SetLanguage (1);
+    buildConnected();
+    TestHttpServer server ({ 200, ListXml (CategoryXml ("One", ItemsFor (kMicParameterCount, false))) });
+
+    // The run is held right after its fetch until the page has gone.
+    juce::WaitableEvent held, release;
+    olvanq_zdy_set::afterFetchForTesting = [&] {
+        held.signal();
+        release.wait (20000);
+    };
+    page().set_preset_servers ({ ServerAt (server), ServerAt (server) });
+    click (page().refresh_btn());
+    ASSERT_TRUE (held.wait (20000));
+
+    const auto start = juce::Time::getMillisecondCounter();
+    panel.reset();
+    const auto waited = juce::Time::getMillisecondCounter() - start;
+    EXPECT_GE (waited, (juce::uint32) olvanq_zdy_set::kStopWaitMs);
+    EXPECT_LT (waited, (juce::uint32) olvanq_zdy_set::kStopWaitMs + 1000);
+
+    // Let go, the run finishes on its own state: no alert, no preset file, and (under the
+    // sanitizers) no touch of the page's memory.
+    release.signal();
+    EXPECT_TRUE (DispatchUntil ([] { return olvanq_zdy_set::runStatesAlive() == 0; }, 20000));
+    olvanq_zdy_set::afterFetchForTesting = nullptr;
+    settle();
+    EXPECT_TRUE (alerts.empty());
+    EXPECT_FALSE (PresetFilePath().exists());
+}
+
 TEST_F (PresetPageTest, DisabledButtonsStayDisabledAfterADownload)
 {
     SetLanguage (1);

@@ -135,6 +135,6 @@ TEST (ResourcesRoot, RunningExecutableIsThisProgramsFile)
 {
     const auto self = platform::RunningExecutable();
     EXPECT_TRUE (self.existsAsFile());
-    EXPECT_EQ (self.getFileName(), "platform_folders_tests");
+    EXPECT_EQ (self.getFileName(), "platform_tests");
 }
 } // namespace
