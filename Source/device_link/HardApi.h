@@ -5,7 +5,7 @@
 
 #include "device_link/DeviceInfo.h"
 #include "device_link/HidEntryPoints.h"
-#include "device_link/ParaBlocks.h"
+#include "engine/ParaBlocks.h"
 
 #include <cstdint>
 

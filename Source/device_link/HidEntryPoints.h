@@ -9,7 +9,7 @@
 
 #include "device_link/DeviceInfo.h"
 #include "device_link/HidEnvironment.h"
-#include "device_link/ParaBlocks.h"
+#include "engine/ParaBlocks.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "device_link/HidLibraryServices.h"
 #include "device_link/HidNotifier.h"
-#include "device_link/mfi.h"
+#include "engine/mfi.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effect_pad/HotKeyCode.h"
-#include "pages/FlatBtnLook2.h"
+#include "looks/FlatBtnLook2.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/LinearSliderLooks.h"
-#include "pages/ModeBtnLookfeel.h"
+#include "looks/LinearSliderLooks.h"
+#include "looks/ModeBtnLookfeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

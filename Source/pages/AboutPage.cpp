@@ -1,8 +1,8 @@
 #include "pages/AboutPage.h"
+#include "looks/PictureLoader.h"
 #include "pages/HardPanel.h"
 #include "pages/PanelRules.h"
 #include "shell/AppEnvironment.h"
-#include "shell/PictureLoader.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device_link/ParaBlocks.h"
+#include "engine/ParaBlocks.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
 #include "pages/EqPage.h"
+#include "looks/PictureLoader.h"
 #include "pages/HardPanel.h"
 #include "shell/AppEnvironment.h"
-#include "shell/PictureLoader.h"
 
 namespace
 {

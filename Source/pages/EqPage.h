@@ -1,9 +1,9 @@
 #pragma once
 
-#include "device_link/ParaBlocks.h"
+#include "engine/ParaBlocks.h"
+#include "looks/LinearSliderLooks.h"
+#include "looks/ModeBtnLookfeel.h"
 #include "pages/EqLedRules.h"
-#include "pages/LinearSliderLooks.h"
-#include "pages/ModeBtnLookfeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,12 +2,12 @@
 #include "device_link/HardApi.h"
 #include "device_link/HidLibraryFunctions.h"
 #include "device_link/HidStatus.h"
+#include "looks/PictureLoader.h"
 #include "pages/LeftPanel.h"
 #include "shell/AfterFirstFrame.h"
 #include "shell/AppAlert.h"
 #include "shell/AppEnvironment.h"
 #include "shell/MyMessage.h"
-#include "shell/PictureLoader.h"
 
 #include <cstdio>
 

@@ -2,8 +2,8 @@
 
 #include "device_link/DeviceInfo.h"
 #include "device_link/HidEnvironment.h"
-#include "device_link/ParaBlocks.h"
-#include "pages/ModeBtnLookfeel.h"
+#include "engine/ParaBlocks.h"
+#include "looks/ModeBtnLookfeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

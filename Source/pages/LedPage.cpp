@@ -1,7 +1,7 @@
 #include "pages/LedPage.h"
+#include "looks/PictureLoader.h"
 #include "pages/HardPanel.h"
 #include "shell/AppEnvironment.h"
-#include "shell/PictureLoader.h"
 
 namespace rules = eq_led_rules;
 

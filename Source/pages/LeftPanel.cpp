@@ -1,6 +1,7 @@
 // Construction, layout, page switching and enabling of the main panel.
 #include "pages/LeftPanel.h"
 #include "effect_pad/SpecialVoicePanel.h"
+#include "looks/PictureLoader.h"
 #include "pages/AboutPage.h"
 #include "pages/EqPage.h"
 #include "pages/HardPanel.h"
@@ -12,7 +13,6 @@
 #include "shell/AfterFirstFrame.h"
 #include "shell/AppEnvironment.h"
 #include "shell/IniStore.h"
-#include "shell/PictureLoader.h"
 
 namespace
 {

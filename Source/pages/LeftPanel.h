@@ -1,9 +1,9 @@
 #pragma once
 
-#include "device_link/ParaBlocks.h"
-#include "pages/HardSetLook.h"
-#include "pages/LinearSliderLooks.h"
-#include "pages/ModeBtnLookfeel.h"
+#include "engine/ParaBlocks.h"
+#include "looks/HardSetLook.h"
+#include "looks/LinearSliderLooks.h"
+#include "looks/ModeBtnLookfeel.h"
 #include "pages/PanelRules.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,8 +1,8 @@
 #include "pages/PresetPage.h"
+#include "looks/PictureLoader.h"
 #include "pages/HardPanel.h"
 #include "shell/AppAlert.h"
 #include "shell/AppEnvironment.h"
-#include "shell/PictureLoader.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "pages/ComboxLookBlue.h"
-#include "pages/HardSetLook.h"
-#include "pages/ModeBtnLookfeel.h"
-#include "pages/PresetDownload.h"
-#include "pages/PresetFiles.h"
+#include "looks/ComboxLookBlue.h"
+#include "looks/HardSetLook.h"
+#include "looks/ModeBtnLookfeel.h"
+#include "presets/PresetDownload.h"
+#include "presets/PresetFiles.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,7 @@
 #include "recorder/RecordPanel.h"
 
 #include "effect_pad/HotKeyManager.h"
+#include "looks/PictureLoader.h"
 #include "platform/UserDirs.h"
 #include "recorder/SaveRoute.h"
 #include "recorder/TakeFolder.h"
@@ -9,7 +10,6 @@
 #include "shell/AppAlert.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
-#include "shell/PictureLoader.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/ModeBtnLookfeel.h"
+#include "looks/ModeBtnLookfeel.h"
 #include "recorder/AudioRecorder.h"
 #include "recorder/EncodeToMp3.h"
 #include "recorder/WaveformViews.h"

@@ -1,4 +1,5 @@
 #include "shell/AppPaths.h"
+#include "looks/PictureFolder.h"
 #include "platform/AppRoots.h"
 #include "shell/AppEnvironment.h"
 
@@ -48,8 +49,11 @@ juce::File GetWindowIconFile() { return GetResourcesDir().getSiblingFile ("icons
 
 juce::File GetPreferencesDir() { return platform::UserConfigHome().getChildFile ("olvanqPanel"); }
 
+void UseUiDirForPictures() { SetPictureFolder (&GetUiDir); }
+
 void SetAppRootsForTesting (const juce::File& dataDir, const juce::File& resourcesDir)
 {
     dataOverride() = dataDir;
     resourcesOverride() = resourcesDir;
+    UseUiDirForPictures();
 }

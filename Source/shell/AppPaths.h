@@ -27,5 +27,9 @@ juce::File GetWindowIconFile();
 /** The folder of the properties file. */
 juce::File GetPreferencesDir();
 
+/** Points the picture loader at GetUiDir, so the pictures follow the resources folder and
+    the language. The application does it as it starts, SetAppRootsForTesting for tests. */
+void UseUiDirForPictures();
+
 /** Tests point both roots at folders of their own; an invalid File restores the default. */
 void SetAppRootsForTesting (const juce::File& dataDir, const juce::File& resourcesDir);

@@ -1,7 +1,7 @@
 #include "shell/DialogLookfeel.h"
+#include "looks/PictureLoader.h"
 #include "shell/AppEnvironment.h"
 #include "shell/FontFileTypeface.h"
-#include "shell/PictureLoader.h"
 
 void dialog_lookfeel::drawDocumentWindowTitleBar (juce::DocumentWindow&, juce::Graphics& g, int, int, int, int, const juce::Image*, bool)
 {

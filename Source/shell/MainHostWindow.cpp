@@ -1,4 +1,5 @@
 #include "shell/MainHostWindow.h"
+#include "looks/PictureLoader.h"
 #include "platform/WindowClass.h"
 #include "shell/AfterFirstFrame.h"
 #include "shell/AppEnvironment.h"
@@ -9,7 +10,6 @@
 #include "shell/InternalPluginFormat.h"
 #include "shell/MainContent.h"
 #include "shell/MainPanel.h"
-#include "shell/PictureLoader.h"
 #include "shell/SafeXml.h"
 
 #include <juce_events/juce_events.h>

@@ -48,6 +48,7 @@ void PluginHostApp::initialise (const juce::String&)
         juce::Logger::writeToLog ("Cannot open the instance lock " + instanceLock->getLockFile().getFullPathName() + " ("
                                   + instanceLock->getOpenError() + "); starting without it.");
 
+    UseUiDirForPictures();
     // Opening the default face takes a while; it opens alongside the rest of the start.
     dialogLook.chooseDefaultTypefaceAhead();
     dialogLook.setUsingNativeAlertWindows (true);

@@ -1,7 +1,7 @@
 // Google Benchmark: FeedReport on a realistic stream of device reports (status, charge,
 // parameter blocks, acknowledgements, a two-report effect block), with heap allocations counted.
 #include "DeviceFramer.h"
-#include "device_link/mfi.h"
+#include "engine/mfi.h"
 
 #include <benchmark/benchmark.h>
 

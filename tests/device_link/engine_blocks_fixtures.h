@@ -1,7 +1,7 @@
 #pragma once
 // Valid blocks to start from in the tests; each test breaks one field.
 
-#include "device_link/ParaBlocks.h"
+#include "engine/ParaBlocks.h"
 
 inline EqSection ValidEq()
 {

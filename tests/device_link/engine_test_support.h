@@ -3,7 +3,7 @@
 // that plays the HID library's part (records events and log lines, sends on "send now").
 
 #include "DeviceFramer.h"
-#include "device_link/mfi.h"
+#include "engine/mfi.h"
 
 #include <gtest/gtest.h>
 

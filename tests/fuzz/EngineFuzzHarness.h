@@ -2,7 +2,7 @@
 // What the engine's fuzz targets share: the engine as the HID library drives it (output
 // taken on "send now", a restart after the identification time-out, logs silenced) and
 // the bounds every state must keep.
-#include "device_link/mfi.h"
+#include "engine/mfi.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // libFuzzer target: the preset readers on arbitrary documents, in both key forms. Besides
 // memory errors and runaway recursion it checks what the preset file relies on: every
 // accepted preset, written back, reads back as the same name and record.
-#include "pages/PresetFiles.h"
+#include "presets/PresetFiles.h"
 
 #include <cstddef>
 #include <cstdint>

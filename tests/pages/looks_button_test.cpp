@@ -2,10 +2,10 @@
 // the picture's own pixels.
 #include "looks_test_support.h"
 
-#include "pages/ComboxLookBlue.h"
-#include "pages/FlatBtnLook2.h"
-#include "pages/HardSetLook.h"
-#include "pages/ModeBtnLookfeel.h"
+#include "looks/ComboxLookBlue.h"
+#include "looks/FlatBtnLook2.h"
+#include "looks/HardSetLook.h"
+#include "looks/ModeBtnLookfeel.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // matter, found by the thumb picture's own pixels in a real slider's painting.
 #include "looks_test_support.h"
 
-#include "pages/LinearSliderLooks.h"
+#include "looks/LinearSliderLooks.h"
 
 #include <memory>
 

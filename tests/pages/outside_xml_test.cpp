@@ -5,8 +5,8 @@
 #include "CapturedLog.h"
 #include "TestHttpServer.h"
 #include "effect_pad/HotKeyMapFile.h"
-#include "pages/PresetDownload.h"
 #include "preset_test_support.h"
+#include "presets/PresetDownload.h"
 #include "shell/SafeXml.h"
 
 #include <juce_data_structures/juce_data_structures.h>

@@ -1,10 +1,10 @@
 // Every picture the panel asks for while it draws must be in the picture list: a name
 // missing there gives an empty control. The names are recorded as the code asks for
 // them, so a new picture needs no list of its own here.
+#include "looks/PictureLoader.h"
 #include "main_panel_fixture.h"
 #include "pictures/PictureManifest.h"
 #include "shell/DialogLookfeel.h"
-#include "shell/PictureLoader.h"
 
 #include <set>
 #include <string>

@@ -1,8 +1,8 @@
 // The online list fetch against servers on 127.0.0.1: fallback, status, body rules,
 // the request itself, cancelling, and a certificate that must be refused.
 #include "PresetServers.h"
-#include "pages/PresetDownload.h"
 #include "preset_test_support.h"
+#include "presets/PresetDownload.h"
 
 #include <thread>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Preset documents built item by item, so each test states only what it changes.
-#include "pages/PresetFiles.h"
+#include "presets/PresetFiles.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
 

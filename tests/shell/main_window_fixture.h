@@ -3,6 +3,7 @@
 // The real main window under Xvfb, with the settings store and command manager the
 // application gives it.
 #include "shell/AppEnvironment.h"
+#include "shell/AppPaths.h"
 #include "shell/DialogLookfeel.h"
 #include "shell/MainHostWindow.h"
 #include "shell_test_support.h"
@@ -29,6 +30,7 @@ protected:
 
     void SetUp() override
     {
+        UseUiDirForPictures();
         juce::LookAndFeel::setDefaultLookAndFeel (&look);
         juce::PropertiesFile::Options options;
         options.applicationName = "olvanqPanel";

@@ -1,10 +1,10 @@
 // The one picture loader: names checked against the picture list, files decoded on first
 // use or ahead of it on worker threads; and the pictures a window's first frame draws,
 // known before it is drawn.
+#include "looks/PictureLoader.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
 #include "shell/DrawnPictures.h"
-#include "shell/PictureLoader.h"
 #include "shell_test_support.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -3,7 +3,7 @@
 // The preset servers as the preset tests name them: one of the test's own HTTP servers,
 // or an address where nothing listens.
 #include "TestHttpServer.h"
-#include "pages/PresetDownload.h"
+#include "presets/PresetDownload.h"
 
 inline presets::PresetServer ServerAt (const TestHttpServer& server) { return { "http", server.host() }; }
 

@@ -33,7 +33,7 @@
 // Plain C++17, no JUCE; not thread-safe (one test thread drives it).
 
 #include "DeviceFramer.h"
-#include "device_link/ParaBlocks.h"
+#include "engine/ParaBlocks.h"
 
 #include <cstddef>
 #include <cstdint>

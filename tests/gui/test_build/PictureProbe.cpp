@@ -7,7 +7,7 @@
 // tile look draws them whole in a button h high; --max-mismatch (default 0.8) is the
 // share of a picture's pixels that may differ, for instance under a button's text.
 #include "PictureMatch.h"
-#include "pages/FlatBtnLook2.h"
+#include "looks/FlatBtnLook2.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -5,7 +5,7 @@
 // conversion of preset names that are not UTF-8. No user interface here: the page
 // that owns the lists hands them in, and is reached back through a callback.
 
-#include "device_link/ParaBlocks.h"
+#include "engine/ParaBlocks.h"
 
 #include <juce_core/juce_core.h>
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 /** The one way the panel loads its pictures: by their name under the language's UI
-    folder, as the picture list spells it (a doubled separator is harmless).
+    folder (PictureFolder.h), as the picture list spells it (a doubled separator is harmless).
 
     A name missing from the list is a programming error: it is logged and asserts in
     debug builds, and gives an empty image. A listed picture whose file is missing also

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PictureLoader.h"
+#include "looks/PictureLoader.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,5 +1,5 @@
-#include "pages/PresetDownload.h"
-#include "pages/PresetFiles.h"
+#include "presets/PresetDownload.h"
+#include "presets/PresetFiles.h"
 
 namespace presets
 {

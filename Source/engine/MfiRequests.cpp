@@ -1,6 +1,6 @@
 // The request state machine: one step per state, the acknowledgement transitions.
-#include "device_link/MfiSinks.h"
-#include "device_link/mfi.h"
+#include "engine/MfiSinks.h"
+#include "engine/mfi.h"
 
 #include <cstring>
 

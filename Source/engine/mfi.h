@@ -19,7 +19,7 @@
 //
 // Single-threaded: every call comes on the same (message) thread; the engine takes no lock.
 
-#include "device_link/ParaBlocks.h"
+#include "engine/ParaBlocks.h"
 
 #include <array>
 #include <cstddef>

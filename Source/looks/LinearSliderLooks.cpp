@@ -1,6 +1,6 @@
-#include "pages/LinearSliderLooks.h"
+#include "looks/LinearSliderLooks.h"
 
-#include "pages/LookImages.h"
+#include "looks/LookImages.h"
 
 picture_slider_look::picture_slider_look (const char* folderName, bool isVertical, int thumbRadius, juce::Point<int> trackCorner,
                                           Track trackKind)

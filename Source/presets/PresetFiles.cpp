@@ -1,4 +1,4 @@
-#include "pages/PresetFiles.h"
+#include "presets/PresetFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/Gb18030.h"
 #include "shell/AppEnvironment.h"

@@ -1,5 +1,5 @@
 // Life cycle, public operations and accessors of the engine.
-#include "device_link/mfi.h"
+#include "engine/mfi.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "pages/ComboxLookBlue.h"
+#include "looks/ComboxLookBlue.h"
 
 combox_look_blue::combox_look_blue() = default;
 combox_look_blue::~combox_look_blue() = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/LookImages.h"
+#include "looks/LookImages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

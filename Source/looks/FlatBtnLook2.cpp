@@ -1,4 +1,4 @@
-#include "pages/FlatBtnLook2.h"
+#include "looks/FlatBtnLook2.h"
 
 flat_btn_look2::flat_btn_look2() = default;
 flat_btn_look2::~flat_btn_look2() = default;

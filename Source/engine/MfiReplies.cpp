@@ -1,6 +1,6 @@
 // Device replies: the vendor bytes of the device's data packets.
-#include "device_link/MfiSinks.h"
-#include "device_link/mfi.h"
+#include "engine/MfiSinks.h"
+#include "engine/mfi.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "pages/ModeBtnLookfeel.h"
+#include "looks/ModeBtnLookfeel.h"
 
 void OnOffPictures::set (const juce::String& mouseOverImage, const juce::String& onImage, const juce::String& offImage,
                          const juce::String& disabledImage)

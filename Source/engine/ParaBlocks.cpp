@@ -1,4 +1,4 @@
-#include "device_link/ParaBlocks.h"
+#include "engine/ParaBlocks.h"
 
 #include <algorithm>
 

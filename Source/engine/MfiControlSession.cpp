@@ -1,7 +1,7 @@
 // Control session 0x0A: the identification messages and the walk over the device's
 // identification parameters.
-#include "device_link/MfiSinks.h"
-#include "device_link/mfi.h"
+#include "engine/MfiSinks.h"
+#include "engine/mfi.h"
 
 #include <algorithm>
 

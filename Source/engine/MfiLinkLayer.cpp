@@ -1,6 +1,6 @@
 // Link layer: turning input reports into checked packets, dispatching them, and building the
 // packets the engine sends.
-#include "device_link/mfi.h"
+#include "engine/mfi.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
-#include "device_link/MfiSinks.h"
-#include "device_link/mfi.h"
+#include "engine/MfiSinks.h"
+#include "engine/mfi.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,4 +1,4 @@
-#include "pages/LookImages.h"
+#include "looks/LookImages.h"
 
 namespace look_images
 {

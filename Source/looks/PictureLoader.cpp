@@ -1,7 +1,7 @@
-#include "shell/PictureLoader.h"
+#include "looks/PictureLoader.h"
 
+#include "looks/PictureFolder.h"
 #include "pictures/PictureManifest.h"
-#include "shell/AppPaths.h"
 
 #include <algorithm>
 #include <mutex>
@@ -159,6 +159,14 @@ juce::Image LoadPicture (const juce::String& relativeName)
         return {};
     }
 
+    const auto folder = PictureFolder();
+    if (folder.isEmpty())
+    {
+        juce::Logger::writeToLog ("No picture folder set; \"" + relativeName + "\" drawn empty");
+        jassertfalse;
+        return {};
+    }
+
     // The list's own spelling of the name, so "a//b.png" and "a/b.png" are one picture.
-    return PictureStore::getInstance()->get (GetUiDir() + juce::String (picture->path), *picture);
+    return PictureStore::getInstance()->get (folder + juce::String (picture->path), *picture);
 }

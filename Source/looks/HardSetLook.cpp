@@ -1,4 +1,4 @@
-#include "pages/HardSetLook.h"
+#include "looks/HardSetLook.h"
 
 hard_set_look::hard_set_look() = default;
 hard_set_look::~hard_set_look() = default;
