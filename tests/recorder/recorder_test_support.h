@@ -1,9 +1,9 @@
 #pragma once
 
 #include "CapturedLog.h"
-#include "platform/DiskWrite.h"
 #include "FakeAudioDevice.h"
 #include "TempFolder.h"
+#include "platform/DiskWrite.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_formats/juce_audio_formats.h>

@@ -495,7 +495,8 @@ TEST_F (SaveFixture, AFlacSaveOntoAFullDiskFailsAndKeepsTheTarget)
                     EXPECT_FALSE (target.exists());
             }
 
-            EXPECT_EQ (folderListing (temp.file ("out")), replacing || budget >= size ? juce::StringArray ("take.flac") : juce::StringArray());
+            EXPECT_EQ (folderListing (temp.file ("out")),
+                       replacing || budget >= size ? juce::StringArray ("take.flac") : juce::StringArray());
         }
 }
 
