@@ -1,38 +1,78 @@
+// JUCE's own X connection is reached through its X headers, which only this file sees.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
 #include "platform/WindowClass.h"
 
-#include <xcb/xcb.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cstdlib>
-#include <string>
+#include <vector>
 
 namespace platform
 {
-void SetWindowClass (unsigned long window, const char* name)
+namespace
 {
-    // JUCE keeps its Xlib connection to itself; any client may set a window's properties,
-    // so a short connection of our own does it.
-    auto* connection = xcb_connect (nullptr, nullptr);
+// _NET_WM_ICON: for each icon its width, its height, then its pixels row by row as
+// non-premultiplied ARGB; Xlib takes 32-bit property items as longs.
+std::vector<unsigned long> IconProperty (const juce::Array<juce::Image>& icons)
+{
+    std::vector<unsigned long> values;
 
-    if (xcb_connection_has_error (connection) == 0)
+    for (const auto& icon : icons)
     {
-        // Instance name and class name, each ended by a zero byte.
-        std::string value (name);
-        value.push_back ('\0');
-        value += name;
-        value.push_back ('\0');
+        if (! icon.isValid())
+            continue;
 
-        const auto cookie = xcb_change_property_checked (connection,
-                                                         XCB_PROP_MODE_REPLACE,
-                                                         (xcb_window_t) window,
-                                                         XCB_ATOM_WM_CLASS,
-                                                         XCB_ATOM_STRING,
-                                                         8,
-                                                         (uint32_t) value.size(),
-                                                         value.data());
-        // Waits until the server has applied it, before JUCE's own connection maps the window.
-        std::free (xcb_request_check (connection, cookie));
+        // Straight from the pixel rows: reading each through Image::getPixelAt or
+        // BitmapData::getPixelColour costs milliseconds for a large icon.
+        const auto argb = icon.convertedToFormat (juce::Image::ARGB);
+        const juce::Image::BitmapData pixels (argb, juce::Image::BitmapData::readOnly);
+        values.reserve (values.size() + 2 + (size_t) (pixels.width * pixels.height));
+        values.push_back ((unsigned long) pixels.width);
+        values.push_back ((unsigned long) pixels.height);
+
+        for (int y = 0; y < pixels.height; ++y)
+        {
+            const auto* row = reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y));
+
+            for (int x = 0; x < pixels.width; ++x)
+            {
+                auto pixel = row[x];
+                pixel.unpremultiply();
+                values.push_back (pixel.getInARGBMaskOrder());
+            }
+        }
     }
 
-    xcb_disconnect (connection);
+    return values;
+}
+} // namespace
+
+void SetWindowClassAndIcons (unsigned long window, const char* name, const juce::Array<juce::Image>& icons)
+{
+    // On JUCE's own connection: its requests reach the server in order, so both properties
+    // are in place when JUCE maps the window, without a connection or a round trip more.
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+
+    if (display == nullptr)
+        return;
+
+    auto* x = juce::X11Symbols::getInstance();
+    juce::XWindowSystemUtilities::ScopedXLock xLock;
+
+    std::string instance (name), windowClass (name);
+    XClassHint hint { instance.data(), windowClass.data() };
+    x->xSetClassHint (display, (::Window) window, &hint);
+
+    const auto icon = IconProperty (icons);
+
+    if (! icon.empty())
+        x->xChangeProperty (display,
+                            (::Window) window,
+                            x->xInternAtom (display, "_NET_WM_ICON", False),
+                            XA_CARDINAL,
+                            32,
+                            PropModeReplace,
+                            reinterpret_cast<const unsigned char*> (icon.data()),
+                            (int) icon.size());
 }
 } // namespace platform

@@ -45,7 +45,11 @@ juce::String GetSettingDir() { return GetAppDataPath() + "/setting/"; }
 juce::String GetSoundDir() { return GetAppDataPath() + "/sound/" + languageFolder(); }
 juce::String GetWavDir() { return GetAppDataPath() + "/wav/"; }
 
-juce::File GetWindowIconFile() { return GetResourcesDir().getSiblingFile ("icons").getChildFile ("hicolor/256x256/apps/olvanq-panel.png"); }
+juce::File GetWindowIconFile (int size)
+{
+    return GetResourcesDir().getSiblingFile ("icons").getChildFile ("hicolor/" + juce::String (size) + "x" + juce::String (size)
+                                                                    + "/apps/olvanq-panel.png");
+}
 
 juce::File GetPreferencesDir() { return platform::UserConfigHome().getChildFile ("olvanqPanel"); }
 

@@ -20,9 +20,9 @@ juce::String GetSoundDir();
 /** Data folder + "/wav/". */
 juce::String GetWavDir();
 
-/** The panel's icon for its window: the 256-pixel picture of the hicolor icon theme that
-    lies beside the resources folder, installed (<prefix>/share/icons/...) or built. */
-juce::File GetWindowIconFile();
+/** The panel's icon of this size (48 or 256 pixels) in the hicolor icon theme that lies
+    beside the resources folder, installed (<prefix>/share/icons/...) or built. */
+juce::File GetWindowIconFile (int size);
 
 /** The folder of the properties file. */
 juce::File GetPreferencesDir();

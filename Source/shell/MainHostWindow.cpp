@@ -70,12 +70,12 @@ void MainHostWindow::identifyToTheDesktop()
         return;
 
     // The class matches the desktop entry's name in every language; the title stays translated.
-    platform::SetWindowClass ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle(), "olvanq-panel");
-
-    const auto icon = juce::ImageFileFormat::loadFrom (GetWindowIconFile());
-
-    if (icon.isValid())
-        peer->setIcon (icon);
+    // The 48-pixel icon: docks and panels draw it; task switchers match the class with the
+    // desktop entry and take its themed icon. Reading the 256-pixel one before the window
+    // shows would cost the first frame several milliseconds.
+    platform::SetWindowClassAndIcons ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle(),
+                                      "olvanq-panel",
+                                      { juce::ImageFileFormat::loadFrom (GetWindowIconFile (48)) });
 }
 
 MainHostWindow::~MainHostWindow()

@@ -12,7 +12,7 @@ settings="$XDG_CONFIG_HOME/olvanqPanel/olvanqPanel.settings"
 # in every language, and show the icon the window carries.
 has_class() { xprop -id "$1" WM_CLASS | grep -qx 'WM_CLASS(STRING) = "olvanq-panel", "olvanq-panel"'; } # window
 # _NET_WM_ICON as numbers: width, height, then the pixels.
-has_icon() { xprop -id "$1" -notype 32c _NET_WM_ICON | grep -q '^_NET_WM_ICON = 256, 256, '; } # window
+has_icon() { xprop -id "$1" -notype 32c _NET_WM_ICON | grep -q '^_NET_WM_ICON = 48, 48, '; } # window
 
 start_panel() { # language, log name
   launch /dev/null "$1" "$work/$2.log" "$panel"

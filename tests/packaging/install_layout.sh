@@ -55,7 +55,7 @@ if [ -n "$win" ]; then
   check "first page shows the not-connected status picture" test "$(picture_at installed-first-page 20 226)" = "PANEL/noconnect.png"
   check "first page shows the device picture" test "$(picture_at installed-first-page 36 35)" = "PANEL/qd4off.png"
   check "first page shows its navigation button lit" test "$(picture_at installed-first-page 13 269)" = "Navigation/fast/4.png"
-  check "window carries the installed icon" bash -c "xprop -id '$win' -notype 32c _NET_WM_ICON | grep -q '^_NET_WM_ICON = 256, 256, '"
+  check "window carries the installed icon" bash -c "xprop -id '$win' -notype 32c _NET_WM_ICON | grep -q '^_NET_WM_ICON = 48, 48, '"
 fi
 check "first-run copy reads the installed templates" \
   grep -qF "Bundle Resources路径 = $prefix/share/olvanq-panel" "$log"
