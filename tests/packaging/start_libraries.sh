@@ -17,7 +17,8 @@ expected=(
 optional='^lib(Xtst|curl|avformat|avcodec|avutil|swresample)\.so'
 failures=0
 
-needed="$(readelf -d "$panel" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort)"
+# A sanitized build's runtimes come with the instrumentation, not with the panel.
+needed="$(readelf -d "$panel" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | grep -v -E '^lib(asan|ubsan|lsan|tsan)\.so' | sort)"
 [ -n "$needed" ] || { echo "FAIL: no NEEDED entries read from $panel"; exit 1; }
 wanted="$(printf '%s\n' "${expected[@]}" | sort)"
 if [ "$needed" != "$wanted" ]; then

@@ -84,6 +84,9 @@ std::vector<Reader> Readers (const juce::File& folder)
           [] (const std::string& bytes) {
               TestHttpServer server ({ 200, bytes, 1 << 20 });
               PresetFetcher fetcher;
+              // The bodies run to megabytes; a sanitized build fetches them slowly, and a
+              // fetch cut off by its deadline would never reach the guard.
+              fetcher.overallDeadlineMs = 10 * 60 * 1000;
               return fetcher.FetchXmlFromHost ("/list.xml", { "http", server.host() });
           } },
         { "hot-key map",
