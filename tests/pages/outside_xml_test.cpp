@@ -84,9 +84,6 @@ std::vector<Reader> Readers (const juce::File& folder)
           [] (const std::string& bytes) {
               TestHttpServer server ({ 200, bytes, 1 << 20 });
               PresetFetcher fetcher;
-              // The bodies run to megabytes; a sanitized build fetches them slowly, and a
-              // fetch cut off by its deadline would never reach the guard.
-              fetcher.overallDeadlineMs = 10 * 60 * 1000;
               return fetcher.FetchXmlFromHost ("/list.xml", { "http", server.host() });
           } },
         { "hot-key map",
@@ -140,7 +137,7 @@ TEST (OutsideXml, EveryReaderReadsHostileDocumentsAsMalformedAndLogsOnce)
             EXPECT_EQ (reader.read (shape.text), nullptr);
             // The fetch itself stops a body past the same cap, before any parse.
             const bool fetchCapped = shape.text.size() > PresetFetcher::kMaxBodyBytes && std::string (reader.what) == "downloaded list";
-            EXPECT_EQ (RefusalLines (log), fetchCapped ? 0 : 1);
+            EXPECT_EQ (RefusalLines (log), fetchCapped ? 0 : 1) << juce::StringArray (log.lines()).joinIntoString ("\n");
         }
     }
     // A refused settings file is gone, so the next save writes a fresh one.
