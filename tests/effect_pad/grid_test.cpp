@@ -24,6 +24,15 @@ protected:
             names.add (grid.getTile (i)->getName());
         return names;
     }
+
+    // The sound folder made anew, holding just these files.
+    static void soundFolderWith (const juce::StringArray& files)
+    {
+        soundDir().deleteRecursively();
+        soundDir().createDirectory();
+        for (const auto& f : files)
+            touch (f);
+    }
 };
 
 TEST_F (GridTest, TilesAreTheMp3FilesAtTheTopOfTheSoundFolder)
@@ -48,10 +57,7 @@ TEST_F (GridTest, TilesAreTheMp3FilesAtTheTopOfTheSoundFolder)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        soundDir().deleteRecursively();
-        soundDir().createDirectory();
-        for (const auto& f : c.files)
-            touch (f);
+        soundFolderWith (c.files);
 
         auto grid = makeGrid();
         EXPECT_EQ (tileNames (*grid), c.tiles);
@@ -85,19 +91,14 @@ TEST_F (GridTest, TilesAreOrderedByEffectNameIgnoringCaseThenByFileName)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        soundDir().deleteRecursively();
-        soundDir().createDirectory();
-        for (const auto& f : c.files)
-            touch (f);
+        soundFolderWith (c.files);
 
         auto grid = makeGrid();
         EXPECT_EQ (tileNames (*grid), c.tiles);
     }
 
     // The tie between "A.mp3", "a.MP3" and "a.mp3" is the file name's, so each tile keeps its file.
-    soundDir().deleteRecursively();
-    for (const auto* f : { "a.mp3", "a.MP3", "A.mp3" })
-        touch (f);
+    soundFolderWith ({ "a.mp3", "a.MP3", "A.mp3" });
     juce::StringArray files;
     for (const auto& f : effect_files::List (soundDir()))
         files.add (f.getFileName());
