@@ -42,20 +42,54 @@ pkg_check_modules(PANEL_X_HEADERS REQUIRED x11 xext xrandr xinerama xcursor)
 # so start-up does not load it and the libraries it pulls in; only its headers are needed.
 pkg_check_modules(PANEL_CURL REQUIRED libcurl)
 
-add_library(juce_bundle STATIC ${CMAKE_CURRENT_LIST_DIR}/juce_bundle_anchor.cpp)
-foreach(module IN LISTS PANEL_JUCE_MODULES)
-  target_link_libraries(juce_bundle PRIVATE juce::${module})
-  target_compile_definitions(juce_bundle PUBLIC JUCE_MODULE_AVAILABLE_${module}=1)
-endforeach()
-target_compile_definitions(juce_bundle PUBLIC ${PANEL_JUCE_FLAGS})
-get_target_property(_juce_core_includes juce::juce_core INTERFACE_INCLUDE_DIRECTORIES)
-target_include_directories(juce_bundle SYSTEM PUBLIC ${_juce_core_includes} ${PANEL_CURL_INCLUDE_DIRS} ${PANEL_X_HEADERS_INCLUDE_DIRS})
-target_link_libraries(juce_bundle PUBLIC PkgConfig::PANEL_SYSLIBS Threads::Threads ${CMAKE_DL_LIBS} rt)
-# JUCE's own sources are not ours to keep warning-free.
-target_compile_options(juce_bundle PRIVATE -w)
+# panel_juce_library(<name> <module>...): a static library of the given JUCE modules and
+# the modules they depend on, compiled with the panel's JUCE settings.
+function(panel_juce_library name)
+  add_library(${name} STATIC ${PANEL_SOURCE_ROOT}/cmake/juce_bundle_anchor.cpp)
+  foreach(module IN LISTS ARGN)
+    target_link_libraries(${name} PRIVATE juce::${module})
+  endforeach()
+  _panel_juce_module_closure(modules ${ARGN})
+  foreach(module IN LISTS modules)
+    target_compile_definitions(${name} PUBLIC JUCE_MODULE_AVAILABLE_${module}=1)
+  endforeach()
+  target_compile_definitions(${name} PUBLIC ${PANEL_JUCE_FLAGS})
+  target_include_directories(${name} SYSTEM PUBLIC ${PANEL_JUCE_MODULES_DIR} ${PANEL_CURL_INCLUDE_DIRS}
+                             ${PANEL_X_HEADERS_INCLUDE_DIRS})
+  target_link_libraries(${name} PUBLIC PkgConfig::PANEL_SYSLIBS Threads::Threads ${CMAKE_DL_LIBS} rt)
+  # JUCE's own sources are not ours to keep warning-free.
+  target_compile_options(${name} PRIVATE -w)
+endfunction()
+
+# The given JUCE modules and every module they link, directly or not.
+function(_panel_juce_module_closure out)
+  set(seen)
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue module)
+    if(module IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${module})
+    get_target_property(links juce::${module} INTERFACE_LINK_LIBRARIES)
+    foreach(link IN LISTS links)
+      # Modules name each other bare; other links (system libraries, helper targets) are
+      # not modules.
+      string(REGEX REPLACE "^juce::" "" link "${link}")
+      if(link IN_LIST PANEL_JUCE_MODULES)
+        list(APPEND queue ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+set(PANEL_SOURCE_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
+get_target_property(PANEL_JUCE_MODULES_DIR juce::juce_core INTERFACE_INCLUDE_DIRECTORIES)
+panel_juce_library(juce_bundle ${PANEL_JUCE_MODULES})
 if(PANEL_SANITIZE)
   # JUCE's FLAC writer shifts negative samples left (defined by GCC and by C++20); UBSan
   # would stop every recording there.
-  set_source_files_properties(${_juce_core_includes}/juce_audio_formats/juce_audio_formats.cpp
+  set_source_files_properties(${PANEL_JUCE_MODULES_DIR}/juce_audio_formats/juce_audio_formats.cpp
     PROPERTIES COMPILE_OPTIONS -fno-sanitize=shift-base)
 endif()
