@@ -6,3 +6,6 @@ check_linker_flag(CXX -fuse-ld=lld PANEL_HAS_LLD)
 if(PANEL_HAS_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
+# A library on the link line that nothing uses is not made a condition of every start (with
+# Clang, JUCE's atomics check puts libatomic on every link).
+add_link_options(LINKER:--as-needed)
