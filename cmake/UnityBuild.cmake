@@ -1,8 +1,11 @@
-# Most of a translation unit's compile time here goes into parsing the JUCE headers. A
-# precompiled header of them was tried: loading it cost about as much as parsing them
-# (it is some 300 MB with debug information). So each target's files are compiled in
-# batches instead, one compile parsing the headers once for several files. juce_bundle is
-# left as it is: its files are JUCE's own large units.
+# Most of a translation unit's compile time here goes into parsing the JUCE headers. So
+# each target's files are compiled in batches, one compile parsing the headers once for
+# several files. juce_bundle is left as it is: its files are JUCE's own large units.
+#
+# With Clang, every batch also loads the JUCE headers from one precompiled header
+# (panel_juce_headers), which takes about a third of the time parsing them does. With GCC
+# it is not used: its precompiled header is some 300 MB with debug information, and
+# loading it cost about as much as parsing.
 #
 # Only targets that parse JUCE are batched. Some files are compiled alone, listed below
 # as <target> <file>: those whose file-local names clash with a neighbour's, and those
@@ -24,10 +27,20 @@ function(panel_unity_build)
   if(NOT PANEL_UNITY_BUILD)
     return()
   endif()
+  set(use_pch OFF)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(use_pch ON)
+    add_library(panel_juce_headers OBJECT ${CMAKE_SOURCE_DIR}/cmake/juce_bundle_anchor.cpp)
+    target_link_libraries(panel_juce_headers PRIVATE juce_bundle)
+    target_precompile_headers(panel_juce_headers PRIVATE <juce_gui_extra/juce_gui_extra.h>
+                              <juce_audio_utils/juce_audio_utils.h>)
+    # Without the build time stamp in it, ccache can cache the header itself.
+    target_compile_options(panel_juce_headers PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
   _panel_all_targets(targets ${CMAKE_SOURCE_DIR})
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY|SHARED_LIBRARY)$" OR target STREQUAL "juce_bundle")
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY|SHARED_LIBRARY)$" OR target MATCHES "^(juce_bundle|panel_juce_headers)$")
       continue()
     endif()
     _panel_links(closure ${target})
@@ -36,6 +49,9 @@ function(panel_unity_build)
       # GCC warns about file-local types used by other types unless they are in the main
       # file; in a batch every file is included, yet each is still one file's own.
       target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+      if(use_pch)
+        target_precompile_headers(${target} REUSE_FROM panel_juce_headers)
+      endif()
     endif()
   endforeach()
 
