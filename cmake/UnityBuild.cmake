@@ -11,8 +11,9 @@
 # that never uses them does not need that choice; and the one file that sees JUCE's X
 # headers, which define names such as None and Bool that other files use.
 #
-# Sixteen files a batch puts each test program's files (up to a dozen) into one compile;
-# a test file includes no X11 header that defines macros for the same reason.
+# Sixteen files a batch puts each test program's files (a dozen at most) into one compile.
+# So no test file includes an X11 header that defines macros (KeyPress, None): they would
+# reach the files compiled after it.
 option(PANEL_UNITY_BUILD "Compile each target's files in batches" ON)
 set(PANEL_UNITY_BATCH_SIZE 16 CACHE STRING "Files per batch of the unity build")
 set(PANEL_UNITY_ALONE
