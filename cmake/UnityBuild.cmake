@@ -13,8 +13,12 @@
 # or the tests' placeholder), which must stay archive members of their own so a program
 # that never uses them does not need that choice; and the one file that sees JUCE's X
 # headers, which define names such as None and Bool that other files use.
+#
+# Sixteen files a batch puts each test program's files (a dozen at most) into one compile.
+# So no test file includes an X11 header that defines macros (KeyPress, None): they would
+# reach the files compiled after it.
 option(PANEL_UNITY_BUILD "Compile each target's files in batches" ON)
-set(PANEL_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of the unity build")
+set(PANEL_UNITY_BATCH_SIZE 16 CACHE STRING "Files per batch of the unity build")
 set(PANEL_UNITY_ALONE
   panel_pages LedPage.cpp
   panel_shell MainHostWindow.cpp

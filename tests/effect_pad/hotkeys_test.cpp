@@ -1,6 +1,5 @@
 #include "effect_pad_fixture.h"
 
-#include <X11/X.h>
 #include <X11/keysym.h>
 
 #include <atomic>
@@ -9,6 +8,16 @@
 namespace
 {
 using namespace effect_pad_test;
+
+// The modifier bits of an X key event's state, as the X protocol fixes them. Not taken from
+// <X11/X.h>: its macros (KeyPress, None, ...) would reach the other test files compiled
+// together with this one and break JUCE's names of the same spelling.
+constexpr unsigned kShiftMask = 1u << 0;
+constexpr unsigned kLockMask = 1u << 1;
+constexpr unsigned kControlMask = 1u << 2;
+constexpr unsigned kMod1Mask = 1u << 3;
+constexpr unsigned kMod2Mask = 1u << 4;
+constexpr unsigned kMod4Mask = 1u << 6;
 
 TEST (HotKeyMapping, KeysymsAndModifierStates)
 {
@@ -40,14 +49,14 @@ TEST (HotKeyMapping, KeysymsAndModifierStates)
         int mods;
     } states[] = {
         { 0, 0 },
-        { Mod1Mask, 1 },
-        { LockMask, 2 },
-        { ShiftMask, 4 },
-        { ControlMask, 8 },
-        { ControlMask | Mod1Mask, 9 },
-        { Mod2Mask, 0 }, // NumLock
-        { Mod4Mask, 0 }, // Super
-        { ShiftMask | LockMask | Mod2Mask | Mod4Mask, 6 },
+        { kMod1Mask, 1 },
+        { kLockMask, 2 },
+        { kShiftMask, 4 },
+        { kControlMask, 8 },
+        { kControlMask | kMod1Mask, 9 },
+        { kMod2Mask, 0 }, // NumLock
+        { kMod4Mask, 0 }, // Super
+        { kShiftMask | kLockMask | kMod2Mask | kMod4Mask, 6 },
     };
     for (const auto& s : states)
         EXPECT_EQ (platform::HotKeyModsForState (s.state), s.mods) << std::hex << s.state;
@@ -96,14 +105,14 @@ TEST_F (MatcherTest, EachKeyClassMatchesItsEntryExactlyOnce)
     } cases[] = {
         { "letter", 0x410000, 38, XK_a, XK_A, 0, true },
         { "digit", 0x310000, 10, XK_1, XK_exclam, 0, true },
-        { "keypad with NumLock on", 0x610000, 87, XK_KP_End, XK_KP_1, Mod2Mask, true },
+        { "keypad with NumLock on", 0x610000, 87, XK_KP_End, XK_KP_1, kMod2Mask, true },
         { "keypad with NumLock off", 0x610000, 87, XK_KP_End, XK_KP_1, 0, true },
-        { "Shift+keypad against a plain keypad entry", 0x610000, 87, XK_KP_End, XK_KP_1, ShiftMask, false },
-        { "Caps Lock against an entry without bit 2", 0x410000, 38, XK_a, XK_A, LockMask, false },
-        { "Caps Lock against an entry with bit 2", 0x410002, 38, XK_a, XK_A, LockMask, true },
-        { "Ctrl+Alt is 9", 0x410009, 38, XK_a, XK_A, ControlMask | Mod1Mask, true },
-        { "Super is ignored", 0x410000, 38, XK_a, XK_A, Mod4Mask, true },
-        { "keypad 0 has no code", 0x600000, 90, XK_KP_Insert, XK_KP_0, Mod2Mask, false },
+        { "Shift+keypad against a plain keypad entry", 0x610000, 87, XK_KP_End, XK_KP_1, kShiftMask, false },
+        { "Caps Lock against an entry without bit 2", 0x410000, 38, XK_a, XK_A, kLockMask, false },
+        { "Caps Lock against an entry with bit 2", 0x410002, 38, XK_a, XK_A, kLockMask, true },
+        { "Ctrl+Alt is 9", 0x410009, 38, XK_a, XK_A, kControlMask | kMod1Mask, true },
+        { "Super is ignored", 0x410000, 38, XK_a, XK_A, kMod4Mask, true },
+        { "keypad 0 has no code", 0x600000, 90, XK_KP_Insert, XK_KP_0, kMod2Mask, false },
         { "keypad Enter has no code", 0x600000, 104, XK_KP_Enter, XK_KP_Enter, 0, false },
     };
 
