@@ -19,5 +19,5 @@ LLVM_PROFILE_FILE="$work/fuzz-%p.profraw" "$dir/bin/$target" "$work/corpus" -run
   -artifact_prefix="$work/" -print_final_stats=1 2>&1 | grep -E '^stat::number_of_executed_units|^Done'
 llvm-profdata-14 merge -sparse "$work"/*.profraw -o "$work/merged.profdata"
 files=()
-for pattern in "${patterns[@]}"; do files+=("$root"/Source/device_link/"$pattern"*.cpp); done
+for pattern in "${patterns[@]}"; do files+=("$root"/Source/*/"$pattern"*.cpp); done
 llvm-cov-14 report "$dir/bin/$target" -instr-profile="$work/merged.profdata" "${files[@]}"
