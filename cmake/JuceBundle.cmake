@@ -61,27 +61,21 @@ function(panel_juce_library name)
   target_compile_options(${name} PRIVATE -w)
 endfunction()
 
-# The given JUCE modules and every module they link, directly or not.
+# The given JUCE modules and every module they link, directly or not (modules name each
+# other bare, and link system libraries and helper targets that are not modules).
 function(_panel_juce_module_closure out)
-  set(seen)
-  set(queue ${ARGN})
-  while(queue)
-    list(POP_FRONT queue module)
-    if(module IN_LIST seen)
-      continue()
-    endif()
-    list(APPEND seen ${module})
-    get_target_property(links juce::${module} INTERFACE_LINK_LIBRARIES)
-    foreach(link IN LISTS links)
-      # Modules name each other bare; other links (system libraries, helper targets) are
-      # not modules.
+  set(modules)
+  foreach(module IN LISTS ARGN)
+    _panel_links(linked juce::${module})
+    foreach(link IN LISTS linked)
       string(REGEX REPLACE "^juce::" "" link "${link}")
       if(link IN_LIST PANEL_JUCE_MODULES)
-        list(APPEND queue ${link})
+        list(APPEND modules ${link})
       endif()
     endforeach()
-  endwhile()
-  set(${out} ${seen} PARENT_SCOPE)
+  endforeach()
+  list(REMOVE_DUPLICATES modules)
+  set(${out} ${modules} PARENT_SCOPE)
 endfunction()
 
 set(PANEL_SOURCE_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
