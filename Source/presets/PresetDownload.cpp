@@ -1,6 +1,8 @@
 #include "presets/PresetDownload.h"
 #include "presets/PresetFiles.h"
 
+#include <vector>
+
 namespace presets
 {
 PresetServers PresetServers::Defaults()
@@ -85,7 +87,9 @@ std::unique_ptr<juce::XmlElement> PresetFetcher::FetchXmlFromHost (const juce::S
     // A read returns only when its whole count has arrived, so the pieces are kept small
     // enough that the deadline and a stop request are seen within a few seconds even when
     // the server sends at the slowest rate the client tolerates (100 bytes a second).
-    juce::MemoryBlock body;
+    // Grown geometrically: a block grown by each piece's size is copied whole at every piece
+    // when the allocator cannot extend it in place, which makes a large list quadratic.
+    std::vector<char> body;
     char buffer[512];
     while (! stream->isExhausted())
     {
@@ -94,16 +98,16 @@ std::unique_ptr<juce::XmlElement> PresetFetcher::FetchXmlFromHost (const juce::S
         const int got = stream->read (buffer, (int) sizeof (buffer));
         if (got <= 0)
             break;
-        if (body.getSize() + (std::size_t) got > kMaxBodyBytes)
+        if (body.size() + (std::size_t) got > kMaxBodyBytes)
             return {};
-        body.append (buffer, (std::size_t) got);
+        body.insert (body.end(), buffer, buffer + got);
     }
     if (cancelled || stream->isError())
         return {};
 
     // Trailing line ends, blanks and tabs go; the parser then takes the whole text.
-    auto size = body.getSize();
-    const auto* bytes = static_cast<const char*> (body.getData());
+    auto size = body.size();
+    const auto* bytes = body.data();
     while (size > 0 && (bytes[size - 1] == '\r' || bytes[size - 1] == '\n' || bytes[size - 1] == ' ' || bytes[size - 1] == '\t'))
         --size;
     if (size == 0)

@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <csignal>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ public:
 
     explicit TestHttpServer (Reply replyToSend) : juce::Thread ("test http server"), reply (std::move (replyToSend))
     {
+        // A client that stops reading and hangs up (a fetch past its size cap) must end a
+        // send with an error, not end the test program with SIGPIPE.
+        std::signal (SIGPIPE, SIG_IGN);
         listener.createListener (0, "127.0.0.1");
         startThread();
     }
@@ -93,11 +97,16 @@ private:
             out += juce::String::toHexString ((int) part.size()).toStdString() + "\r\n" + part + "\r\n";
         }
         out += "0\r\n\r\n";
-        // One send may take only part of a large body.
+        // One send may take only part of a large body. A client may take seconds to make
+        // room for the next part (JUCE's stream copies its buffer along at every small
+        // read, which a sanitized build makes slow), so the server waits up to 30 s for it,
+        // in short steps that also see a stop request.
         for (std::size_t sent = 0; sent < out.size() && ! threadShouldExit();)
         {
-            if (client.waitUntilReady (false, 2000) != 1)
-                return;
+            int waitedMs = 0;
+            while (client.waitUntilReady (false, 100) != 1)
+                if (threadShouldExit() || (waitedMs += 100) >= 30000)
+                    return;
             const int n = client.write (out.data() + sent, (int) std::min<std::size_t> (out.size() - sent, 1 << 16));
             if (n <= 0)
                 return;
