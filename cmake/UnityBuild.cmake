@@ -8,11 +8,9 @@
 # loading it cost about as much as parsing.
 #
 # Only targets that parse JUCE are batched. Some files are compiled alone, listed below
-# as <target> <file>: those whose file-local names clash with a neighbour's, and those
-# that call what the program chooses at link time (the window's content: the real pages
-# or the tests' placeholder), which must stay archive members of their own so a program
-# that never uses them does not need that choice; and the one file that sees JUCE's X
-# headers, which define names such as None and Bool that other files use.
+# as <target> <file>: those whose file-local names clash with a neighbour's, and the one
+# file that sees JUCE's X headers, which define names such as None and Bool that other
+# files use.
 #
 # Sixteen files a batch puts each test program's files (a dozen at most) into one compile.
 # So no test file includes an X11 header that defines macros (KeyPress, None): they would
@@ -21,9 +19,6 @@ option(PANEL_UNITY_BUILD "Compile each target's files in batches" ON)
 set(PANEL_UNITY_BATCH_SIZE 16 CACHE STRING "Files per batch of the unity build")
 set(PANEL_UNITY_ALONE
   panel_pages LedPage.cpp
-  panel_shell MainHostWindow.cpp
-  panel_shell MainPanel.cpp
-  panel_shell PluginHostApp.cpp
   panel_platform WindowClass.cpp)
 
 # panel_unity_build(): called once every target exists.

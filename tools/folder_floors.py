@@ -6,12 +6,19 @@ folder on its own floor (sideways) nor above it (up). Each folder builds one lib
 panel_<folder>, which links only the libraries of lower floors. The plain floor is
 standard C++ alone: no framework, no system headers.
 
-Usage: folder_floors.py <Source folder>
+Given the build folder too, it reads the built libraries' symbols with nm: a library
+whose undefined symbol is defined only by libraries on its own floor or above it needs
+them to link, whatever its includes and links say. A symbol defined by the library
+itself, by one on a lower floor, or by none of them (the framework, the system) is fine.
+
+Usage: folder_floors.py <Source folder> [--libraries <build folder>] [--nm <nm program>]
 Prints every breach as <file>:<line>: <why> and exits 1 if there is any.
 """
 
+import argparse
 import pathlib
 import re
+import subprocess
 import sys
 
 # Bottom first. Source/ itself (Main.cpp) stands on top of all of them.
@@ -104,20 +111,108 @@ def check_libraries(source, breaches):
                     breaches.append(f"{where}: {target} links panel_{other}, which is not on a lower floor")
 
 
+# nm's portable format: "<name> <type> [<value> <size>]"; its undefined types are U and,
+# weak and needing no definition, w and v. Lower-case types other than those are local.
+UNDEFINED = {"U"}
+WEAK_UNDEFINED = {"w", "v"}
+
+
+def read_symbols(nm_output):
+    """The global symbols an archive (or object) defines and those it leaves undefined."""
+    defined, undefined = set(), set()
+    for line in nm_output.splitlines():
+        fields = line.split()
+        if len(fields) < 2 or len(fields[1]) != 1:
+            continue  # a member's heading "<archive>[<member>]:" or a blank line
+        symbol, kind = fields[0], fields[1]
+        if kind in UNDEFINED:
+            undefined.add(symbol)
+        elif kind in WEAK_UNDEFINED:
+            continue
+        elif kind.isupper() or kind in ("u", "i"):
+            defined.add(symbol)
+    # A member's reference that another member of the same archive defines is the
+    # library's own.
+    return defined, undefined - defined
+
+
+def find_library(build, folder):
+    """The built panel_<folder> in the build folder: where CMake puts it, else anywhere below."""
+    file_name = f"libpanel_{folder}.a"
+    usual = build / "Source" / folder / file_name
+    if usual.is_file():
+        return usual
+    return next(iter(sorted(build.rglob(file_name))), None)
+
+
+def demangled(symbols):
+    """Readable C++ names for mangled ones, in the same order (as they are without c++filt)."""
+    try:
+        result = subprocess.run(["c++filt"], input="\n".join(symbols), capture_output=True, text=True, check=True)
+    except (OSError, subprocess.CalledProcessError):
+        return list(symbols)
+    names = result.stdout.splitlines()
+    return names if len(names) == len(symbols) else list(symbols)
+
+
+def check_symbols(tables, breaches, where=lambda folder: f"panel_{folder}"):
+    """tables: folder -> (defined, undefined) of its library. Reports each undefined symbol
+    that only libraries on the same floor or above define."""
+    defined_by = {}
+    for folder, (defined, _) in tables.items():
+        for symbol in defined:
+            defined_by.setdefault(symbol, []).append(folder)
+    for folder in sorted(tables, key=lambda f: (FLOOR_OF[f], f)):
+        floor = FLOOR_OF[folder]
+        found = []
+        for symbol in sorted(tables[folder][1]):
+            owners = defined_by.get(symbol, [])
+            if owners and all(FLOOR_OF[owner] >= floor for owner in owners):
+                found.append((symbol, sorted(owners, key=lambda f: (FLOOR_OF[f], f))))
+        for (symbol, owners), readable in zip(found, demangled([symbol for symbol, _ in found])):
+            ways = ", ".join(f"panel_{owner} ({'sideways' if FLOOR_OF[owner] == floor else 'up'})" for owner in owners)
+            breaches.append(f"{where(folder)}: needs {readable}, which only {ways} defines")
+
+
+def check_built_libraries(build, nm, breaches):
+    """Reads every folder's library in the build folder with nm and checks their symbols;
+    returns how many it read."""
+    tables, paths = {}, {}
+    for folder in FLOOR_OF:
+        if folder == ROOT:
+            continue
+        library = find_library(build, folder)
+        if library is None:
+            breaches.append(f"{build}: libpanel_{folder}.a not found; build the libraries first")
+            continue
+        result = subprocess.run([nm, "-P", str(library)], capture_output=True, text=True)
+        if result.returncode != 0:
+            breaches.append(f"{library}: {nm} failed: {result.stderr.strip()}")
+            continue
+        tables[folder], paths[folder] = read_symbols(result.stdout), library
+    check_symbols(tables, breaches, where=lambda folder: str(paths[folder]))
+    return len(tables)
+
+
 def main(argv):
-    if len(argv) != 2:
-        print("usage: folder_floors.py <Source folder>", file=sys.stderr)
-        return 2
-    source = pathlib.Path(argv[1]).resolve()
+    parser = argparse.ArgumentParser(description="Checks the folder floors of Source/.")
+    parser.add_argument("source", help="the Source folder")
+    parser.add_argument("--libraries", metavar="BUILD", help="also check the symbols of the libraries built in this folder")
+    parser.add_argument("--nm", default="nm", help="the nm program (default: nm)")
+    args = parser.parse_args(argv[1:])
+    source = pathlib.Path(args.source).resolve()
     breaches = []
     check_layout(source, breaches)
     check_includes(source, breaches)
     check_libraries(source, breaches)
+    checked = check_built_libraries(pathlib.Path(args.libraries).resolve(), args.nm, breaches) if args.libraries else 0
     for breach in breaches:
         print(breach)
     if breaches:
         return 1
     print(f"{name(ROOT)}: {len(FLOOR_OF) - 1} folders on {len(FLOORS)} floors, no include or link goes up or sideways")
+    if checked:
+        print(f"{checked} built libraries: every undefined symbol is defined by the library itself, a lower floor or none of them")
     return 0
 
 

@@ -1,13 +1,15 @@
+#include "pages/MainPanelContent.h"
 #include "effect_pad/HotKeyManager.h"
 #include "pages/LeftPanel.h"
-#include "shell/MainContent.h"
 
-std::unique_ptr<juce::Component> CreateMainPanelContent() { return std::make_unique<left_panel>(); }
-
-void StartGlobalHotKeys() { HotKeyManager::getInstance()->startTap(); }
-
-void StopGlobalHotKeys()
+PanelContent MainPanelContent()
 {
-    if (auto* manager = HotKeyManager::getInstanceWithoutCreating())
-        manager->stopTap();
+    PanelContent content;
+    content.createMainPanel = [] { return std::make_unique<left_panel>(); };
+    content.startGlobalHotKeys = [] { HotKeyManager::getInstance()->startTap(); };
+    content.stopGlobalHotKeys = [] {
+        if (auto* manager = HotKeyManager::getInstanceWithoutCreating())
+            manager->stopTap();
+    };
+    return content;
 }

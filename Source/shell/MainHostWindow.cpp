@@ -8,8 +8,8 @@
 #include "shell/FirstRunCopy.h"
 #include "shell/HostMenus.h"
 #include "shell/InternalPluginFormat.h"
-#include "shell/MainContent.h"
 #include "shell/MainPanel.h"
+#include "shell/PanelContent.h"
 #include "shell/SafeXml.h"
 
 #include <juce_events/juce_events.h>
@@ -25,7 +25,8 @@ juce::String applicationName()
 }
 } // namespace
 
-MainHostWindow::MainHostWindow (juce::ApplicationProperties* settingsStore, juce::ApplicationCommandManager& commands)
+MainHostWindow::MainHostWindow (juce::ApplicationProperties* settingsStore, juce::ApplicationCommandManager& commands,
+                                const PanelContent& panelContent)
     : DocumentWindow (applicationName(), juce::Colour::fromRGB (211, 211, 211), allButtons, true), settings (settingsStore),
       commandManager (commands)
 {
@@ -41,15 +42,15 @@ MainHostWindow::MainHostWindow (juce::ApplicationProperties* settingsStore, juce
 
     // Work posted while the pages are built waits for the first frame.
     WaitForFirstFrame();
-    content = new main_panel();
+    content = new main_panel (panelContent.createMainPanel ? panelContent.createMainPanel() : nullptr);
     setContentOwned (content, false);
     decodeFirstFramePicturesAhead();
     setVisible (true);
 
     // Listening for hot keys opens two more display connections; the window shows first.
-    RunAfterFirstFrame ([window = juce::Component::SafePointer<MainHostWindow> (this)] {
-        if (window != nullptr)
-            StartGlobalHotKeys();
+    RunAfterFirstFrame ([window = juce::Component::SafePointer<MainHostWindow> (this), start = panelContent.startGlobalHotKeys] {
+        if (window != nullptr && start)
+            start();
     });
     RunAfterFirstFrame (RemoveLeftoverImports);
 

@@ -4,6 +4,8 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+struct PanelContent;
+
 class main_panel;
 
 /** The panel's one window: a picture title bar, a fixed size, and title-bar buttons that
@@ -26,8 +28,9 @@ public:
     /** The settings store keeps "pluginList", gives "pluginSortMethod" and receives
         "mainWindowPos" when the window goes; it may be null. The window becomes the
         command manager's first target; the application registers the window's commands
-        after its own. */
-    MainHostWindow (juce::ApplicationProperties* settings, juce::ApplicationCommandManager& commands);
+        after its own. The window shows the content's main panel and starts its hot keys
+        once it has drawn its first frame. */
+    MainHostWindow (juce::ApplicationProperties* settings, juce::ApplicationCommandManager& commands, const PanelContent& panelContent);
     ~MainHostWindow() override;
 
     void paint (juce::Graphics&) override;

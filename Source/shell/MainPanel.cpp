@@ -1,7 +1,6 @@
 #include "shell/MainPanel.h"
-#include "shell/MainContent.h"
 
-main_panel::main_panel() : leftPanel (CreateMainPanelContent())
+main_panel::main_panel (std::unique_ptr<juce::Component> mainPanel) : leftPanel (std::move (mainPanel))
 {
     if (leftPanel != nullptr)
     {

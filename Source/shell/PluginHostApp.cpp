@@ -7,11 +7,10 @@
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
 #include "shell/FirstRunCopy.h"
-#include "shell/MainContent.h"
 #include "shell/MainHostWindow.h"
 #include "shell/SafeXml.h"
 
-PluginHostApp::PluginHostApp() = default;
+PluginHostApp::PluginHostApp (PanelContent panelContent) : content (std::move (panelContent)) {}
 
 PluginHostApp::~PluginHostApp() { mainWindow.reset(); }
 
@@ -71,7 +70,7 @@ void PluginHostApp::initialise (const juce::String&)
     // Before the window: its device page starts the HID library once the window has drawn.
     hid_SetServices (makeHidServices());
 
-    mainWindow = std::make_unique<MainHostWindow> (appProperties.get(), commandManager);
+    mainWindow = std::make_unique<MainHostWindow> (appProperties.get(), commandManager, content);
     mainWindow->setResizable (false, false);
     mainWindow->setTitleBarHeight (MainHostWindow::titleBarHeight);
 
@@ -95,7 +94,8 @@ void PluginHostApp::shutdown()
     // Runs after a refused start too, so every step copes with what never was.
     platform::StopWatchingTerminationSignal();
     mainWindow.reset();
-    StopGlobalHotKeys();
+    if (content.stopGlobalHotKeys)
+        content.stopGlobalHotKeys();
     ReleaseAudioDeviceManager();
     appProperties.reset();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

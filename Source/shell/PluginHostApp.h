@@ -2,6 +2,7 @@
 
 #include "device_link/HidLibraryServices.h"
 #include "shell/DialogLookfeel.h"
+#include "shell/PanelContent.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -16,11 +17,12 @@ class InstanceLock;
 }
 
 /** The application object: starts the panel, owns its window, settings and look, and
-    takes it all down again in order. */
+    takes it all down again in order. What the window shows and the hot keys come from
+    the program (see PanelContent). */
 class PluginHostApp : public juce::JUCEApplication
 {
 public:
-    PluginHostApp();
+    explicit PluginHostApp (PanelContent content);
     ~PluginHostApp() override;
 
     const juce::String getApplicationName() override;
@@ -45,6 +47,7 @@ protected:
     virtual HidLibraryServices makeHidServices();
 
 private:
+    PanelContent content;
     juce::ApplicationCommandManager commandManager;
     std::unique_ptr<juce::ApplicationProperties> appProperties;
     dialog_lookfeel dialogLook;

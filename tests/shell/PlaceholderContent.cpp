@@ -1,13 +1,13 @@
-#include "shell/MainContent.h"
+#include "PlaceholderContent.h"
 
 namespace
 {
-/** Stands in for the device pages until they exist: the size they will have, and a
-    background that shows where the narrow window ends. */
-class PlaceholderContent : public juce::Component
+/** The size the device pages have, and a background that shows where the narrow window
+    ends. */
+class PlaceholderPanel : public juce::Component
 {
 public:
-    PlaceholderContent() { setSize (1390, 574); }
+    PlaceholderPanel() { setSize (1390, 574); }
 
     void paint (juce::Graphics& g) override
     {
@@ -17,11 +17,13 @@ public:
     }
 
 private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlaceholderContent)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlaceholderPanel)
 };
 } // namespace
 
-std::unique_ptr<juce::Component> CreateMainPanelContent() { return std::make_unique<PlaceholderContent>(); }
-
-void StartGlobalHotKeys() {}
-void StopGlobalHotKeys() {}
+PanelContent PlaceholderContent()
+{
+    PanelContent content;
+    content.createMainPanel = [] { return std::make_unique<PlaceholderPanel>(); };
+    return content;
+}

@@ -2,6 +2,7 @@
 
 // The real main window under Xvfb, with the settings store and command manager the
 // application gives it.
+#include "PlaceholderContent.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
 #include "shell/DialogLookfeel.h"
@@ -45,10 +46,10 @@ protected:
         ResetEnvironmentForTesting();
     }
 
-    /** The window as the application makes it. */
-    std::unique_ptr<MainHostWindow> makeWindow (juce::ApplicationProperties* store)
+    /** The window as the application makes it, with a placeholder for the device pages. */
+    std::unique_ptr<MainHostWindow> makeWindow (juce::ApplicationProperties* store, const PanelContent& content = PlaceholderContent())
     {
-        auto window = std::make_unique<MainHostWindow> (store, commands);
+        auto window = std::make_unique<MainHostWindow> (store, commands, content);
         window->setResizable (false, false);
         window->setTitleBarHeight (MainHostWindow::titleBarHeight);
         return window;

@@ -1,5 +1,7 @@
 // Runs under Xvfb (see CMakeLists.txt): the real window on a 1920x1080 screen.
+#include "MessageDrain.h"
 #include "main_window_fixture.h"
+#include "shell/AfterFirstFrame.h"
 #include "shell/AppPaths.h"
 #include "shell/MainPanel.h"
 
@@ -28,6 +30,56 @@ TEST_F (MainWindowTest, StartsNarrowCentredAndFixedWithThePanelInside)
     EXPECT_EQ (host->getBounds(), juce::Rectangle<int> (1, 35, 1006, 564));
     ASSERT_NE (host->getMainPanel(), nullptr);
     EXPECT_EQ (host->getMainPanel()->getBounds(), juce::Rectangle<int> (0, 0, 1390, 574));
+}
+
+TEST_F (MainWindowTest, ShowsThePanelItIsHandedAndStartsTheHotKeysOnceItHasDrawn)
+{
+    std::unique_ptr<MainHostWindow> window;
+    juce::Component* made = nullptr;
+    juce::StringArray starts;
+    auto content = PlaceholderContent();
+    content.createMainPanel = [&made, placeholder = content.createMainPanel] {
+        auto panel = placeholder();
+        made = panel.get();
+        return panel;
+    };
+    content.startGlobalHotKeys = [&] { starts.add (window != nullptr && window->isShowing() ? "showing" : "not showing"); };
+    content.stopGlobalHotKeys = [&] { starts.add ("stopped"); };
+
+    window = makeWindow (&properties, content);
+    ASSERT_NE (made, nullptr);
+    EXPECT_EQ (window->getContentHost()->getMainPanel(), made);
+    EXPECT_TRUE (starts.isEmpty());
+
+    ASSERT_TRUE (DispatchUntil ([&] { return ! starts.isEmpty(); }));
+    EXPECT_TRUE (DrainMessages());
+    // Once, and the window never stops them: the application does, after the window has gone.
+    window.reset();
+    EXPECT_TRUE (DrainMessages());
+    EXPECT_EQ (starts, juce::StringArray ({ "showing" }));
+}
+
+TEST_F (MainWindowTest, AWindowGoneBeforeItsFirstFrameStartsNoHotKeys)
+{
+    int starts = 0;
+    auto content = PlaceholderContent();
+    content.startGlobalHotKeys = [&starts] { ++starts; };
+
+    makeWindow (&properties, content).reset();
+    FirstFrameDrawn(); // lets the held start-up work go, as a frame drawn late would
+    EXPECT_TRUE (DrainMessages());
+
+    EXPECT_EQ (starts, 0);
+}
+
+TEST_F (MainWindowTest, WithoutAPanelTheWindowStaysEmpty)
+{
+    auto window = makeWindow (&properties, PanelContent {});
+
+    ASSERT_NE (window->getContentHost(), nullptr);
+    EXPECT_EQ (window->getContentHost()->getMainPanel(), nullptr);
+    FirstFrameDrawn(); // and no hot keys to start
+    EXPECT_TRUE (DrainMessages());
 }
 
 TEST_F (MainWindowTest, TitleButtonsSitAtTheLeftEnd)

@@ -38,6 +38,7 @@
 #include "pages/HardPanel.h"
 #include "pages/LedPage.h"
 #include "pages/LeftPanel.h"
+#include "pages/MainPanelContent.h"
 #include "pages/PresetPage.h"
 #include "shell/MainPanel.h"
 #include "shell/PanelMain.h"
@@ -504,6 +505,8 @@ private:
 class PanelTestBuildApp : public PluginHostApp
 {
 public:
+    PanelTestBuildApp() : PluginHostApp (MainPanelContent()) {}
+
     void initialise (const juce::String& commandLine) override
     {
         const auto args = juce::StringArray::fromTokens (commandLine, true);
