@@ -32,4 +32,5 @@ void hid_FillHardApi (HardApi& api)
     api.hid_Reserved21 = ::hid_Reserved21;
     api.hid_Reserved22 = ::hid_Reserved22;
     api.hid_SetDefault = ::hid_SetDefault;
+    api.hid_GetNoPermission = ::hid_GetNoPermission;
 }

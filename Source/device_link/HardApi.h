@@ -1,6 +1,6 @@
 #pragma once
 
-// The table of the 24 entry points, through which the user interface calls the
+// The table of the 25 entry points, through which the user interface calls the
 // HID library; tests put doubles in its slots.
 
 #include "device_link/DeviceInfo.h"
@@ -36,6 +36,7 @@ struct HardApi
     std::int32_t (*hid_Reserved21) (std::uint8_t, std::uint8_t) = nullptr;
     std::int32_t (*hid_Reserved22) (std::uint8_t, std::uint8_t) = nullptr;
     std::int32_t (*hid_SetDefault) (std::uint8_t, std::uint8_t) = nullptr;
+    std::int32_t (*hid_GetNoPermission)() = nullptr;
 };
 
 // The process-wide table, and the library's functions in their slots.

@@ -34,3 +34,4 @@ std::int32_t hid_SetEnv (std::uint8_t environment, std::uint8_t) { return librar
 std::int32_t hid_Reserved21 (std::uint8_t, std::uint8_t) { return library().unusedSlotWithObject(); }
 std::int32_t hid_Reserved22 (std::uint8_t, std::uint8_t) { return library().unusedSlotWithObject(); }
 std::int32_t hid_SetDefault (std::uint8_t first, std::uint8_t second) { return library().setDefault (first, second); }
+std::int32_t hid_GetNoPermission() { return library().getNoPermission(); }

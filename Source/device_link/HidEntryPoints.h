@@ -1,6 +1,6 @@
 #pragma once
 
-// The 24 entry points through which the user interface acts on the device.
+// The 25 entry points through which the user interface acts on the device.
 // Each returns 1 when its precondition holds and 0 (doing nothing) when it does
 // not; hid_SendUIPara also returns the validator's negative code. A 1 does not
 // mean the device accepted anything. Each hands over to the library
@@ -41,3 +41,6 @@ std::int32_t hid_SetEnv (std::uint8_t environment, std::uint8_t unused);
 std::int32_t hid_Reserved21 (std::uint8_t, std::uint8_t);
 std::int32_t hid_Reserved22 (std::uint8_t, std::uint8_t);
 std::int32_t hid_SetDefault (std::uint8_t first, std::uint8_t second);
+// 1 while a microphone is found whose device node the panel may not open (the
+// udev rule is missing), else 0.
+std::int32_t hid_GetNoPermission();

@@ -40,7 +40,8 @@ void HidLibrary::init()
                                                     HidNotifier::Library { [this] (int id) { setProductId (id); },
                                                                            [this] { connect(); },
                                                                            [this] { disconnect(); },
-                                                                           [this] (bool allowed) { timerAllowed = allowed; } },
+                                                                           [this] (bool allowed) { timerAllowed = allowed; },
+                                                                           [this] (bool refused) { setNoPermission (refused); } },
                                                     nextGeneration());
         logLine ("HID LIB: s_reader created");
     }
@@ -61,11 +62,20 @@ void HidLibrary::close()
     // Taken out first: nothing reached from the destructor may find a dying object.
     auto dying = std::move (reader);
     timerAllowed = false;
+    noPermission = false;
     nextGeneration();
     dying.reset();
 }
 
 void HidLibrary::setProductId (int newProductId) { productId = newProductId; }
+
+void HidLibrary::setNoPermission (bool refused)
+{
+    if (refused == noPermission)
+        return;
+    noPermission = refused;
+    raiseStatus (HID_STATUS_NO_PERMISSION, refused ? 1 : 0);
+}
 
 void HidLibrary::raiseStatus (int code, int value)
 {
@@ -493,3 +503,5 @@ std::int32_t HidLibrary::setDefault (std::uint8_t first, std::uint8_t second)
 {
     return whenConnected ([&] (HidReaderThread& current) { current.engine().ControlToDefault (first, second); });
 }
+
+std::int32_t HidLibrary::getNoPermission() const { return noPermission ? 1 : 0; }

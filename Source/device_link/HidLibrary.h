@@ -30,6 +30,7 @@ public:
     void setProductId (int newProductId);
     void connect();
     void disconnect();
+    void setNoPermission (bool refused);
     void onData (const std::uint8_t* data, std::int32_t length);
 
     void tick (HidReaderThread* target);
@@ -63,6 +64,7 @@ public:
     std::int32_t setEnv (std::uint8_t environment);
     std::int32_t unusedSlotWithObject();
     std::int32_t setDefault (std::uint8_t first, std::uint8_t second);
+    std::int32_t getNoPermission() const;
 
 private:
     HidLibrary() = default;
@@ -100,6 +102,8 @@ private:
     // Stands for the run loop that a device arrival remembers: without it, no
     // timer may run.
     bool timerAllowed = false;
+    // A microphone was found but its node may not be opened.
+    bool noPermission = false;
     HidLibraryServices services;
     std::uint64_t generationCounter = 0;
 };

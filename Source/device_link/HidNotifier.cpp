@@ -114,6 +114,17 @@ void HidNotifier::forgetDevice()
     currentDevice = hid::kNoHidDevice;
 }
 
+// Only a change reaches the library. A microphone that opens, or the refused one
+// leaving, ends the refusal.
+void HidNotifier::noteRefusal (hid::HidDeviceId device)
+{
+    const bool wasRefused = refusedDevice != hid::kNoHidDevice;
+    refusedDevice = device;
+    const bool refused = refusedDevice != hid::kNoHidDevice;
+    if (refused != wasRefused && library.setNoPermission)
+        library.setNoPermission (refused);
+}
+
 void HidNotifier::logProperties (const char* prefix, hid::HidDeviceId device) const
 {
     const auto properties = manager->getProperties (device);
@@ -152,10 +163,15 @@ void HidNotifier::HidDeviceAdded (hid::HidDeviceId device)
     if (result != hid::kHidSuccess && result != hid::kHidExclusiveAccess)
     {
         if (result == hid::kHidErrorNotPermitted)
+        {
             logLine ("HID HA: no permission to open " + juce::String (properties.path)
                      + " (is the udev rule for the microphone installed?)");
+            noteRefusal (device);
+        }
         return;
     }
+
+    noteRefusal (hid::kNoHidDevice);
 
     // The last device accepted wins. The one it replaces is closed and its
     // connection ended, so its descriptor does not leak and the engine starts
@@ -189,6 +205,9 @@ void HidNotifier::HidDeviceRemoved (hid::HidDeviceId device)
         return;
 
     logProperties ("HID HR: ", device);
+
+    if (device == refusedDevice)
+        noteRefusal (hid::kNoHidDevice);
 
     if (device != currentDevice || closingFlag)
         return;

@@ -22,6 +22,9 @@ public:
         std::function<void()> disconnect;
         // The library may run its timer only while a device arrival allows it.
         std::function<void (bool allowed)> rememberRunLoop;
+        // A microphone was found whose node may not be opened (true), or none is
+        // any longer: it opened at last, or it went away (false).
+        std::function<void (bool refused)> setNoPermission;
     };
 
     using DataCallback = void (*) (const std::uint8_t* data, std::int32_t length, void* user);
@@ -60,6 +63,7 @@ public:
 
 private:
     void forgetDevice();
+    void noteRefusal (hid::HidDeviceId device);
     void logProperties (const char* prefix, hid::HidDeviceId device) const;
 
     std::shared_ptr<hid::HidManager> manager;
@@ -71,6 +75,8 @@ private:
     hid::HidDeviceId currentDevice = hid::kNoHidDevice;
     bool openedFlag = false;
     bool closingFlag = false;
+    // The microphone whose open was refused for lack of permission, if any.
+    hid::HidDeviceId refusedDevice = hid::kNoHidDevice;
 
     DataCallback dataCallback = nullptr;
     void* dataUser = nullptr;

@@ -16,6 +16,9 @@ enum HidStatus : int
     HID_STATUS_TIMEOUT = 10,     // the identification timed out twice in a row; re-plug needed
     HID_STATUS_PEER_INFO = 15,   // the wireless peer's texts arrived
     HID_STATUS_LINK_STATE = 16,  // the wireless connection state changed
+    // A microphone was found but its device node may not be opened (value 1), or
+    // that is no longer so (value 0): it opened, or it went away.
+    HID_STATUS_NO_PERMISSION = 17,
 };
 
 // Called synchronously on the message thread. The receiver must not call back

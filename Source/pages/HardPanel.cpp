@@ -297,6 +297,11 @@ void hard_panel::handle_status (int code)
             }
             break;
 
+        case HID_STATUS_NO_PERMISSION:
+            if (api().hid_GetNoPermission != nullptr)
+                post_to_parent ("hard_have_no_permission", api().hid_GetNoPermission() != 0 ? "1" : "0");
+            break;
+
         default:
             break;
     }

@@ -84,6 +84,7 @@ left_panel::left_panel() : openSoundSettings ([] { platform::OpenSoundSettings()
     add_picture (statusPic, noConnect, { 20, 226, 120, 12 });
     statusPic->addMouseListener (this, false);
     add_picture (devicePic, deviceAbsent, { 36, 35, 118, 165 });
+    add_no_permission_label();
 
     batteryButton = std::make_unique<PictureToggleButton>();
     show_battery_level (1);

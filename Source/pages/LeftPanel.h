@@ -89,6 +89,9 @@ public:
     juce::ImageButton& main_state_pic() { return *mainStatePic; }
     juce::ImageButton& head_state_pic() { return *headStatePic; }
     juce::ToggleButton& battery_btn() { return *batteryButton; }
+    /** Says that the microphone was found but may not be opened, and how to allow it;
+        shown in the device picture's place only while that is so. */
+    juce::Label& no_permission_label() { return *noPermissionLabel; }
     int get_anim_frame() const noexcept { return animFrame; }
 
     /** Runs the desktop's sound settings; replaceable so tests can count the calls. */
@@ -102,6 +105,8 @@ private:
     void add_picture_toggle (Toggle& slot, const juce::String& folder, juce::Rectangle<int> bounds);
     void place_toggle (juce::ToggleButton& button, juce::LookAndFeel& look, juce::Rectangle<int> bounds, bool listen);
     void show_battery_level (int level);
+    void add_no_permission_label();
+    void show_no_permission (bool refused);
     /** select_page without storing the page. */
     void show_page (std::uint8_t page);
     using Picture = look_images::PictureOnFirstUse;
@@ -172,6 +177,7 @@ private:
     Picture noConnect { "PANEL/noconnect.png" }, connectedPicture { "PANEL/connect.png" }, rl7Connected { "PANEL/rl7connect.png" };
     std::unique_ptr<juce::ImageButton> devicePic;
     Picture devicePresent { "PANEL/qd4.png" }, deviceAbsent { "PANEL/qd4off.png" };
+    std::unique_ptr<juce::Label> noPermissionLabel;
 
     // State
     std::uint8_t currentPage = 0;

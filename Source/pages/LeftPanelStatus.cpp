@@ -1,10 +1,12 @@
 // The main panel's side of the device life cycle: connecting animation, pictures by
-// model class, battery and wireless state, and the switch of the audio device.
+// model class, battery and wireless state, a microphone the panel may not open, and
+// the switch of the audio device.
 #include "pages/AboutPage.h"
 #include "pages/HardPanel.h"
 #include "pages/LeftPanel.h"
 #include "pages/PresetPage.h"
 #include "recorder/RecordPanel.h"
+#include "shell/AppAlert.h"
 #include "shell/AppEnvironment.h"
 #include "shell/MyMessage.h"
 
@@ -18,6 +20,37 @@ void printLine (const char* text)
     std::fflush (stdout);
 }
 } // namespace
+
+void left_panel::add_no_permission_label()
+{
+    // A panel started from a launcher has no terminal to show the log line in, so the
+    // window itself says what is wrong and where the fix is described. A text with line
+    // breaks wraps at blanks and, in Chinese, between any two characters; the section's
+    // name starts a line of its own so that it breaks only at its blanks.
+    const auto* english = "Microphone found, but the panel has no permission to open it.\n"
+                          "Install the udev rule as root, then plug the microphone in again.\n"
+                          "See the README section \"Access to the microphone (udev rule)\".";
+    const auto* chinese = "已找到麦克风，但面板没有打开它的权限。\n"
+                          "请以root身份安装udev规则，然后重新插拔麦克风。\n"
+                          "详见README的一节：\n"
+                          "“Access to the microphone (udev rule)”";
+    noPermissionLabel = std::make_unique<juce::Label> (juce::String(), InLanguage (english, chinese));
+    noPermissionLabel->setFont (juce::Font (13.0f));
+    noPermissionLabel->setColour (juce::Label::textColourId, juce::Colour (0xffffc45c));
+    noPermissionLabel->setJustificationType (juce::Justification::centredLeft);
+    noPermissionLabel->setBorderSize ({});
+    noPermissionLabel->setInterceptsMouseClicks (false, false);
+    noPermissionLabel->setBounds (16, 24, 154, 190);
+    addChildComponent (*noPermissionLabel);
+}
+
+void left_panel::show_no_permission (bool refused)
+{
+    std::printf ("####no_permission(%d)\n", refused ? 1 : 0);
+    std::fflush (stdout);
+    noPermissionLabel->setVisible (refused);
+    devicePic->setVisible (! refused);
+}
 
 void left_panel::open_when_device_connect()
 {
@@ -125,6 +158,10 @@ void left_panel::handleMessage (const juce::Message& message)
             if (! linkUp)
                 device()->clear_peer_info();
         }
+    }
+    else if (m->name == "hard_have_no_permission")
+    {
+        show_no_permission (m->getParam() == "1");
     }
     else if (m->name == "hard_have_battery_para")
     {

@@ -50,15 +50,17 @@ TEST_F (HidLibraryTest, ADeviceHeldElsewhereIsUsedAndAFailedOpenIsSkipped)
     refused.openResult = hid::kHidErrorNotPermitted;
     manager->plugIn (refused);
     loop.drain();
-    EXPECT_TRUE (statuses.empty());
+    EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_NO_PERMISSION }));
     EXPECT_TRUE (logger.lines().joinIntoString ("\n").contains ("HID HA: no permission to open"));
+    statuses.clear();
 
+    // A microphone that opens ends the refusal before its session starts.
     auto held = spec (0x12ED);
     held.openResult = hid::kHidExclusiveAccess;
     const auto id = manager->plugIn (held);
     loop.drain();
     EXPECT_TRUE (manager->isDeviceOpen (id));
-    EXPECT_EQ (statusCodes(), (std::vector<int> { HID_STATUS_CONNECTED }));
+    EXPECT_EQ (statuses, (std::vector<std::pair<int, int>> { { HID_STATUS_NO_PERMISSION, 0 }, { HID_STATUS_CONNECTED, 0 } }));
     EXPECT_EQ (hid_GetReader()->engine().GetProductIndex(), 2);
 }
 

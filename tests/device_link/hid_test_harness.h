@@ -82,7 +82,8 @@ public:
 
     sim::SimMic device;
 
-    hid::HidDeviceId plugIn() { return link.plugIn(); }
+    // `openResult`: what opening its node answers (kHidErrorNotPermitted without the udev rule).
+    hid::HidDeviceId plugIn (hid::HidResult openResult = hid::kHidSuccess) { return link.plugIn (openResult); }
     void unplug() { link.unplug(); }
     hid::HidDeviceId id() const { return link.device(); }
     // A report straight from the device, past the microphone's own framing.

@@ -19,10 +19,11 @@ ScriptedHidSimMic::~ScriptedHidSimMic()
     mic.setReportSink (nullptr);
 }
 
-hid::HidDeviceId ScriptedHidSimMic::plugIn()
+hid::HidDeviceId ScriptedHidSimMic::plugIn (hid::HidResult openResult)
 {
     ScriptedHidManager::DeviceSpec spec;
     spec.productId = mic.productId();
+    spec.openResult = openResult;
     id = manager.plugIn (spec);
     mic.plugIn();
     return id;

@@ -15,8 +15,9 @@ public:
     ScriptedHidSimMic (const ScriptedHidSimMic&) = delete;
     ScriptedHidSimMic& operator= (const ScriptedHidSimMic&) = delete;
 
-    // Plugs the microphone in as a device with its product id and the link interface.
-    hid::HidDeviceId plugIn();
+    // Plugs the microphone in as a device with its product id and the link interface,
+    // whose open answers `openResult` (kHidErrorNotPermitted: a node the user may not open).
+    hid::HidDeviceId plugIn (hid::HidResult openResult = hid::kHidSuccess);
     void unplug();
 
     hid::HidDeviceId device() const { return id; }

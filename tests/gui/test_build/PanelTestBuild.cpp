@@ -1,6 +1,8 @@
 // The panel as users get it, with a simulated microphone behind the HID layer instead
 // of hidraw. A test drives it through standard input, one command per line:
 //   PLUG                 the microphone is plugged in
+//   DENY                 the microphone is plugged in, but its node may not be opened
+//                        (as without the udev rule); UNPLUG removes it as well
 //   UNPLUG               and removed
 //   PARA <44 hex>        the device changes its parameter block itself
 //   BATT <raw> <rx> <tx> the device reports battery (raw value), receiver and transmitter
@@ -15,7 +17,9 @@
 // "ENV <n>" the moment it receives an environment command, "EFFECT <request> <payload hex>" for each
 // effect part it acknowledges (28 reverb, 29 echo, 2A microphone), "READY" once the
 // window is up. STATE is followed by one "PRESET <id> <text>" line per item of the
-// preset box and eight "ABOUT <L1..L4|R1..R4> <text>" lines (see presetPagesState).
+// preset box, eight "ABOUT <L1..L4|R1..R4> <text>" lines (see presetPagesState) and a
+// "NOPERMISSION <0|1> [<text>]" line: whether the panel says it may not open the
+// microphone, with the text it shows (its line breaks as blanks).
 // Options: --model <text> (the model the device reports), --latency <ms> (delay of
 // every report from the device, to watch the connecting animation), --preset-servers
 // <URL1>,<URL2> (the preset download's first and second server, e.g.
@@ -316,6 +320,8 @@ private:
 
         if (command == "PLUG")
             bridge.plugIn();
+        else if (command == "DENY")
+            bridge.plugIn (hid::kHidErrorNotPermitted);
         else if (command == "UNPLUG")
             bridge.unplug();
         else if (command == "PARA")
@@ -391,6 +397,7 @@ private:
               + " connection=" + juce::String (panel->get_hard_panel()->get_connection_state())
               + " block=" + hex (block.data(), block.size()) + devicePagesState (*panel) + presetPagesState (*panel));
         presetPagesLines (*panel);
+        noPermissionLine (*panel);
     }
 
     /** The preset and about pages: the box's selected id, item count and enabled state,
@@ -422,6 +429,13 @@ private:
         for (int i = 0; i < 8; ++i)
             emit ("ABOUT " + juce::String (i < 4 ? "L" : "R") + juce::String (i % 4 + 1) + " "
                   + about->info_label (i / 4, i % 4).getText());
+    }
+
+    /** Whether the panel says it may not open the microphone, and what it says. */
+    static void noPermissionLine (left_panel& panel)
+    {
+        const auto& notice = panel.no_permission_label();
+        emit (notice.isVisible() ? "NOPERMISSION 1 " + notice.getText().replace ("\n", " ") : juce::String ("NOPERMISSION 0"));
     }
 
     /** The EQ and light pages: levels and labels, the lit preset (-1 none), the lit light
