@@ -9,6 +9,7 @@
 #include "shell/FirstRunCopy.h"
 #include "shell/MainContent.h"
 #include "shell/MainHostWindow.h"
+#include "shell/RunningPanel.h"
 #include "shell/SafeXml.h"
 
 PluginHostApp::PluginHostApp() = default;
@@ -39,6 +40,7 @@ void PluginHostApp::initialise (const juce::String&)
 
     if (instanceLock->anotherInstanceHoldsIt())
     {
+        BringRunningPanelForward (instanceLock->getHolderPid());
         juce::Logger::writeToLog ("olvanqPanel is already running; this start ends.");
         quit();
         return;
