@@ -71,14 +71,6 @@ void Identify (::Display* display, ::Window window, juce::X11Symbols::XSetClassH
 }
 } // namespace
 
-void SetWindowClassAndIcons (unsigned long window, const char* name, const juce::Array<juce::Image>& icons)
-{
-    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
-
-    if (display != nullptr)
-        Identify (display, (::Window) window, juce::X11Symbols::getInstance()->xSetClassHint, name, IconProperty (icons));
-}
-
 struct NewWindowIdentity::State
 {
     std::string name;
@@ -92,6 +84,12 @@ struct NewWindowIdentity::State
 namespace
 {
 NewWindowIdentity::State* current = nullptr;
+
+// Xlib's own, also while a NewWindowIdentity has put its function in JUCE's table.
+juce::X11Symbols::XSetClassHint XlibSetClassHint()
+{
+    return current != nullptr ? current->xlibSetClassHint : juce::X11Symbols::getInstance()->xSetClassHint;
+}
 
 // In place of XSetClassHint, which JUCE calls once for each window it creates, right
 // after creating it, with the application's name.
@@ -118,17 +116,21 @@ void IdentifyNewWindow (::Display* display, ::Window window, XClassHint*)
 }
 } // namespace
 
+void SetWindowClassAndIcons (unsigned long window, const char* name, const juce::Array<juce::Image>& icons)
+{
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+
+    if (display != nullptr)
+        Identify (display, (::Window) window, XlibSetClassHint(), name, IconProperty (icons));
+}
+
 NewWindowIdentity::NewWindowIdentity (const char* name, const juce::Array<juce::Image>& icons, std::function<unsigned long()> owner)
 {
     if (juce::XWindowSystem::getInstance()->getDisplay() == nullptr)
         return;
 
     auto& entry = juce::X11Symbols::getInstance()->xSetClassHint;
-    state = std::make_unique<State> (State { name, IconProperty (icons), std::move (owner), entry, entry, current });
-
-    if (current != nullptr)
-        state->xlibSetClassHint = current->xlibSetClassHint;
-
+    state = std::make_unique<State> (State { name, IconProperty (icons), std::move (owner), entry, XlibSetClassHint(), current });
     current = state.get();
     entry = IdentifyNewWindow;
 }

@@ -31,7 +31,7 @@ public:
     NewWindowIdentity (const char* name, const juce::Array<juce::Image>& icons, std::function<unsigned long()> owner);
     ~NewWindowIdentity();
 
-    struct State;
+    struct State; // WindowClass.cpp's
 
 private:
     std::unique_ptr<State> state;

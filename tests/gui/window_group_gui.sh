@@ -65,6 +65,15 @@ opened() {
   fi
 }
 
+# With zenity or kdialog on the PATH JUCE shows its file choosers through that program,
+# whose windows are its own; only JUCE's own choosers are the panel's to check.
+chooser() { # what
+  if command -v zenity >/dev/null || command -v kdialog >/dev/null; then
+    echo "skipped: $1 (zenity or kdialog is installed: the chooser is that program's window)"
+    return 1
+  fi
+}
+
 rec_state() { mark; send REC; wait_for '^REC ' 3 && echo "$line"; }
 press() { click_at "$1" "$button_y"; sync_panel || fail "no SYNC answer after a click at $1"; }
 
@@ -116,19 +125,24 @@ for language in en_US.UTF-8 zh_CN.UTF-8; do
   wait_field rec_state writing 1 || fail "$tag: a take starts"
   press $record_x
   wait_field rec_state state 0 || fail "$tag: the take stops"
-  press $save_x
-  opened "$tag save chooser" dialog
+  if chooser "$tag save chooser"; then
+    press $save_x
+    opened "$tag save chooser" dialog
+  fi
 
   go_wide
   click_first_tile_menu
   opened "$tag tile menu" menu
   send MENU 11 # "Custom...": the hot-key dialog
+  sync_panel || fail "no SYNC answer after MENU 11"
   click_first_tile_menu
   opened "$tag hot-key dialog" dialog
   click_first_tile_delete
   opened "$tag delete alert" dialog
-  click_import
-  opened "$tag import chooser" dialog
+  if chooser "$tag import chooser"; then
+    click_import
+    opened "$tag import chooser" dialog
+  fi
   check "$tag: beep is still there" test -e "$data/sound/$folder/beep.mp3"
 
   quit_run "$tag"
