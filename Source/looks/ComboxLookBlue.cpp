@@ -22,3 +22,11 @@ juce::Font combox_look_blue::getComboBoxFont (juce::ComboBox& box)
 {
     return juce::Font (juce::jmin (0.85f * static_cast<float> (box.getHeight()), 16.0f));
 }
+
+juce::Label* combox_look_blue::createComboBoxTextBox (juce::ComboBox& box)
+{
+    auto* label = LookAndFeel_V3::createComboBoxTextBox (box);
+    // JUCE would first narrow the letters down to 70 % of their width, in either language.
+    label->setMinimumHorizontalScale (1.0f);
+    return label;
+}

@@ -5,7 +5,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Draws the preset combo box on a picture: disabled, pressed or at rest. The box's own
-    label shows the selected text; no arrow or outline is drawn over the picture. */
+    label shows the selected text, at full width; no arrow or outline is drawn over the
+    picture. */
 class combox_look_blue : public juce::LookAndFeel_V3
 {
 public:
@@ -20,6 +21,9 @@ public:
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW, int buttonH,
                        juce::ComboBox&) override;
     juce::Font getComboBoxFont (juce::ComboBox&) override;
+    /** The box's label, which shortens a name too long for it with an ellipsis rather
+        than squeezing its letters. */
+    juce::Label* createComboBoxTextBox (juce::ComboBox&) override;
 
 private:
     // Looked up when first drawn: most states are never shown.

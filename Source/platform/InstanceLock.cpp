@@ -2,14 +2,40 @@
 #include "platform/AppRoots.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform
 {
+namespace
+{
+// The file holds the holder's process id in decimal and a line end.
+long ReadPid (int fd)
+{
+    char text[24] {};
+    const auto length = ::pread (fd, text, sizeof (text) - 1, 0);
+
+    if (length <= 0)
+        return 0;
+
+    char* end = nullptr;
+    errno = 0;
+    const long pid = std::strtol (text, &end, 10);
+    return errno == 0 && end != text && (*end == '\n' || *end == '\0') && pid > 0 ? pid : 0;
+}
+
+bool WritePid (int fd)
+{
+    const auto text = std::to_string (static_cast<long> (::getpid())) + "\n";
+    return ::ftruncate (fd, 0) == 0 && ::pwrite (fd, text.data(), text.size(), 0) == static_cast<ssize_t> (text.size());
+}
+} // namespace
+
 InstanceLock::InstanceLock (const juce::String& name, const juce::File& fallbackFolder)
 {
     auto folder = UserRuntimeDir();
@@ -51,9 +77,18 @@ InstanceLock::InstanceLock (const juce::String& name, const juce::File& fallback
         heldElsewhere = errno == EWOULDBLOCK;
         if (! heldElsewhere)
             openError = juce::String (std::strerror (errno));
+        else
+            holderPid = ReadPid (fd);
         ::close (fd);
         fd = -1;
+        return;
     }
+
+    // Without it the lock still works; a second start only cannot bring this window forward.
+    if (! WritePid (fd))
+        juce::Logger::writeToLog ("Cannot write the process id into the instance lock " + lockFile.getFullPathName() + " ("
+                                  + juce::String (std::strerror (errno)) + ").");
+    holderPid = static_cast<long> (::getpid());
 }
 
 InstanceLock::~InstanceLock()

@@ -7,7 +7,8 @@ namespace platform
 /** A per-user single-instance lock: an advisory lock on a file in the user's runtime
     folder, else in the given fallback folder under a name that carries the user id, so
     that users sharing the folder never block each other. It is released when the object
-    goes away or the process ends. */
+    goes away or the process ends. The holder writes its process id into the file, so a
+    second start can find the running one's window. */
 class InstanceLock
 {
 public:
@@ -26,10 +27,16 @@ public:
 
     juce::File getLockFile() const { return lockFile; }
 
+    /** The process id the lock file names when another process holds the lock (this
+        process's own when it holds it); 0 when the file names none, as while the holder
+        is still writing it. */
+    long getHolderPid() const noexcept { return holderPid; }
+
 private:
     juce::File lockFile;
     int fd = -1;
     bool heldElsewhere = false;
+    long holderPid = 0;
     juce::String openError;
 
     JUCE_DECLARE_NON_COPYABLE (InstanceLock)

@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <string>
 #include <vector>
 
 namespace platform
@@ -45,34 +46,102 @@ std::vector<unsigned long> IconProperty (const juce::Array<juce::Image>& icons)
 
     return values;
 }
-} // namespace
 
-void SetWindowClassAndIcons (unsigned long window, const char* name, const juce::Array<juce::Image>& icons)
+// On JUCE's own connection: its requests reach the server in order, so the properties
+// are in place when JUCE maps the window, without a connection or a round trip more.
+void Identify (::Display* display, ::Window window, juce::X11Symbols::XSetClassHint setClassHint, const std::string& name,
+               const std::vector<unsigned long>& icon)
 {
-    // On JUCE's own connection: its requests reach the server in order, so both properties
-    // are in place when JUCE maps the window, without a connection or a round trip more.
-    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
-
-    if (display == nullptr)
-        return;
-
     auto* x = juce::X11Symbols::getInstance();
     juce::XWindowSystemUtilities::ScopedXLock xLock;
 
     std::string instance (name), windowClass (name);
     XClassHint hint { instance.data(), windowClass.data() };
-    x->xSetClassHint (display, (::Window) window, &hint);
-
-    const auto icon = IconProperty (icons);
+    setClassHint (display, window, &hint);
 
     if (! icon.empty())
         x->xChangeProperty (display,
-                            (::Window) window,
+                            window,
                             x->xInternAtom (display, "_NET_WM_ICON", False),
                             XA_CARDINAL,
                             32,
                             PropModeReplace,
                             reinterpret_cast<const unsigned char*> (icon.data()),
                             (int) icon.size());
+}
+} // namespace
+
+struct NewWindowIdentity::State
+{
+    std::string name;
+    std::vector<unsigned long> icon;
+    std::function<unsigned long()> owner;
+    juce::X11Symbols::XSetClassHint previousEntry = nullptr; // put back when this goes
+    juce::X11Symbols::XSetClassHint xlibSetClassHint = nullptr;
+    State* previous = nullptr;
+};
+
+namespace
+{
+NewWindowIdentity::State* current = nullptr;
+
+// Xlib's own, also while a NewWindowIdentity has put its function in JUCE's table.
+juce::X11Symbols::XSetClassHint XlibSetClassHint()
+{
+    return current != nullptr ? current->xlibSetClassHint : juce::X11Symbols::getInstance()->xSetClassHint;
+}
+
+// In place of XSetClassHint, which JUCE calls once for each window it creates, right
+// after creating it, with the application's name.
+void IdentifyNewWindow (::Display* display, ::Window window, XClassHint*)
+{
+    const auto& state = *current;
+    Identify (display, window, state.xlibSetClassHint, state.name, state.icon);
+
+    const auto owner = state.owner != nullptr ? (::Window) state.owner() : 0;
+
+    if (owner == 0 || owner == window)
+        return;
+
+    auto* x = juce::X11Symbols::getInstance();
+    juce::XWindowSystemUtilities::ScopedXLock xLock;
+    x->xChangeProperty (display,
+                        window,
+                        XA_WM_TRANSIENT_FOR,
+                        XA_WINDOW,
+                        32,
+                        PropModeReplace,
+                        reinterpret_cast<const unsigned char*> (&owner),
+                        1);
+}
+} // namespace
+
+void SetWindowClassAndIcons (unsigned long window, const char* name, const juce::Array<juce::Image>& icons)
+{
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+
+    if (display != nullptr)
+        Identify (display, (::Window) window, XlibSetClassHint(), name, IconProperty (icons));
+}
+
+NewWindowIdentity::NewWindowIdentity (const char* name, const juce::Array<juce::Image>& icons, std::function<unsigned long()> owner)
+{
+    if (juce::XWindowSystem::getInstance()->getDisplay() == nullptr)
+        return;
+
+    auto& entry = juce::X11Symbols::getInstance()->xSetClassHint;
+    state = std::make_unique<State> (State { name, IconProperty (icons), std::move (owner), entry, XlibSetClassHint(), current });
+    current = state.get();
+    entry = IdentifyNewWindow;
+}
+
+NewWindowIdentity::~NewWindowIdentity()
+{
+    if (state == nullptr)
+        return;
+
+    jassert (current == state.get()); // instances end in the reverse order of their start
+    juce::X11Symbols::getInstance()->xSetClassHint = state->previousEntry;
+    current = state->previous;
 }
 } // namespace platform

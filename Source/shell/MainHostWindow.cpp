@@ -10,6 +10,7 @@
 #include "shell/InternalPluginFormat.h"
 #include "shell/MainPanel.h"
 #include "shell/PanelContent.h"
+#include "shell/RunningPanel.h"
 #include "shell/SafeXml.h"
 
 #include <juce_events/juce_events.h>
@@ -22,6 +23,13 @@ juce::String applicationName()
         return app->getApplicationName();
 
     return "olvanqPanel";
+}
+
+// The X window of the component's peer; 0 while it has none.
+unsigned long nativeWindow (juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    return peer != nullptr ? (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
 }
 } // namespace
 
@@ -65,22 +73,23 @@ MainHostWindow::MainHostWindow (juce::ApplicationProperties* settingsStore, juce
 
 void MainHostWindow::identifyToTheDesktop()
 {
-    auto* peer = getPeer();
-
-    if (peer == nullptr)
+    if (getPeer() == nullptr)
         return;
 
     // The class matches the desktop entry's name in every language; the title stays translated.
     // The 48-pixel icon: docks and panels draw it; task switchers match the class with the
     // desktop entry and take its themed icon. Reading the 256-pixel one before the window
     // shows would cost the first frame several milliseconds.
-    platform::SetWindowClassAndIcons ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle(),
-                                      "olvanq-panel",
-                                      { juce::ImageFileFormat::loadFrom (GetWindowIconFile (48)) });
+    const juce::Array<juce::Image> icons { juce::ImageFileFormat::loadFrom (GetWindowIconFile (48)) };
+    platform::SetWindowClassAndIcons (nativeWindow (*this), panelWindowClass, icons);
+
+    // Alerts, dialogs, choosers and menus are the panel's too, and stay above its window.
+    laterWindows = std::make_unique<platform::NewWindowIdentity> (panelWindowClass, icons, [this] { return nativeWindow (*this); });
 }
 
 MainHostWindow::~MainHostWindow()
 {
+    laterWindows.reset();
 #if JUCE_MAC
     MenuBarModel::setMacMainMenu (nullptr);
 #endif

@@ -8,6 +8,11 @@ struct PanelContent;
 
 class main_panel;
 
+namespace platform
+{
+class NewWindowIdentity;
+}
+
 /** The panel's one window: a picture title bar, a fixed size, and title-bar buttons that
     switch between the narrow and the wide window, minimise, and quit. It also carries a
     plug-in host skeleton: menus, commands, a known plug-in list kept in the settings and
@@ -62,7 +67,8 @@ public:
 
 private:
     void addPluginFormats();
-    /** The window's class for docks and its icon, set before it is mapped. */
+    /** The window's class for docks and its icon, set before it is mapped; every window
+        opened later (dialogs, choosers, menus) gets them too and belongs to this one. */
     void identifyToTheDesktop();
     void finishPluginHostSetUp();
     void decodeFirstFramePicturesAhead();
@@ -71,6 +77,7 @@ private:
     juce::ApplicationCommandManager& commandManager;
     main_panel* content = nullptr;
     bool notingPictures = false; // painted only to note the pictures the first frame draws
+    std::unique_ptr<platform::NewWindowIdentity> laterWindows;
 
     juce::AudioPluginFormatManager formatManager;
     juce::OwnedArray<juce::PluginDescription> internalTypes;

@@ -8,6 +8,7 @@
 #include "shell/AppPaths.h"
 #include "shell/FirstRunCopy.h"
 #include "shell/MainHostWindow.h"
+#include "shell/RunningPanel.h"
 #include "shell/SafeXml.h"
 
 PluginHostApp::PluginHostApp (PanelContent panelContent) : content (std::move (panelContent)) {}
@@ -38,6 +39,7 @@ void PluginHostApp::initialise (const juce::String&)
 
     if (instanceLock->anotherInstanceHoldsIt())
     {
+        BringRunningPanelForward (instanceLock->getHolderPid());
         juce::Logger::writeToLog ("olvanqPanel is already running; this start ends.");
         quit();
         return;

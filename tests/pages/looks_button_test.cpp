@@ -6,6 +6,7 @@
 #include "looks/FlatBtnLook2.h"
 #include "looks/HardSetLook.h"
 #include "looks/ModeBtnLookfeel.h"
+#include "shell/DialogLookfeel.h"
 
 namespace
 {
@@ -306,6 +307,95 @@ TEST_P (ButtonLooks, ComboBoxShowsRestPressedOrDisabledAndNeverItsThirdPicture)
     EXPECT_FLOAT_EQ (look.getComboBoxFont (box).getHeight(), 16.0f);
     box.setSize (230, 10);
     EXPECT_FLOAT_EQ (look.getComboBoxFont (box).getHeight(), 8.5f);
+}
+
+// The preset box's text as its label draws it: a name too long for the box ends in an
+// ellipsis with its letters at their full width, in either language; one that fits shows
+// whole.
+TEST (PresetBoxText, ANameTooLongEndsInAnEllipsisAtFullWidth)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    dialog_lookfeel panelLook; // the panel's default face, with the Chinese letters
+    juce::LookAndFeel::setDefaultLookAndFeel (&panelLook);
+    combox_look_blue look;
+
+    const struct
+    {
+        const char* name;
+        bool fits;
+    } cases[] = {
+        { "Full_ONLINE", true },
+        { "A preset name far too long for the drop-down_ONLINE", false },
+        { "\xe4\xba\xba\xe5\xa3\xb0_ONLINE", true }, // 人声
+        { "\xe8\xa7\x82\xe4\xbc\x97\xe7\x83\xad\xe7\x83\x88\xe9\xbc\x93\xe6\x8e\x8c\xe5\x92\x8c\xe6\xac\xa2\xe5\x91\xbc"
+          "\xe7\x9a\x84\xe5\xa3\xb0\xe9\x9f\xb3\xe6\x95\x88\xe6\x9e\x9c_ONLINE",
+          false }, // 观众热烈鼓掌和欢呼的声音效果
+    };
+
+    {
+        juce::ComboBox box;
+        box.setLookAndFeel (&look);
+        box.setBounds (0, 0, 230, 30);
+
+        for (const auto& c : cases)
+        {
+            const auto name = juce::String::fromUTF8 (c.name);
+            SCOPED_TRACE (name);
+            box.clear (juce::dontSendNotification);
+            box.addItem (name, 1);
+            box.setSelectedId (1, juce::dontSendNotification);
+
+            juce::Label* label = nullptr;
+            for (auto* child : box.getChildren())
+                if (auto* found = dynamic_cast<juce::Label*> (child))
+                    label = found;
+            ASSERT_NE (label, nullptr);
+            ASSERT_EQ (label->getText(), name);
+            EXPECT_FLOAT_EQ (label->getMinimumHorizontalScale(), 1.0f);
+
+            // Laid out as the look's drawLabel lays the text out.
+            const auto font = look.getLabelFont (*label);
+            const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds());
+            ASSERT_EQ (font.getStringWidthFloat (name) <= (float) area.getWidth(), c.fits) << "the case's premise";
+            juce::GlyphArrangement glyphs;
+            glyphs.addFittedText (font,
+                                  name,
+                                  (float) area.getX(),
+                                  (float) area.getY(),
+                                  (float) area.getWidth(),
+                                  (float) area.getHeight(),
+                                  label->getJustificationType(),
+                                  juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight())),
+                                  label->getMinimumHorizontalScale());
+
+            juce::String shown;
+            for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+            {
+                const auto& glyph = glyphs.getGlyph (i);
+                shown << juce::String::charToString (glyph.getCharacter());
+                EXPECT_NEAR (glyph.getRight() - glyph.getLeft(),
+                             font.getStringWidthFloat (juce::String::charToString (glyph.getCharacter())),
+                             0.01f)
+                    << "squeezed: glyph " << i;
+            }
+
+            EXPECT_LE (glyphs.getBoundingBox (0, -1, true).getRight(), (float) area.getRight() + 0.01f);
+            if (c.fits)
+            {
+                EXPECT_EQ (shown, name);
+            }
+            else
+            {
+                EXPECT_TRUE (shown.endsWith ("...")) << shown;
+                EXPECT_TRUE (name.startsWith (shown.dropLastCharacters (3))) << shown;
+                EXPECT_GE (shown.length(), 8) << "most of the box shows the name";
+            }
+        }
+
+        box.setLookAndFeel (nullptr);
+    }
+
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P (BothLanguages, ButtonLooks, ::testing::Values (0, 1), LanguageName);

@@ -2,7 +2,9 @@
 #include "shell_test_support.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,7 +33,7 @@ TEST_F (InstanceLockTest, TheSharedFallbackNameCarriesTheUserId)
     EXPECT_EQ (lock.getLockFile(), temp.file ("olvanqPanel").getSiblingFile ("olvanqPanel-" + juce::String (::getuid()) + ".lock"));
 }
 
-TEST_F (InstanceLockTest, ASecondHolderSeesTheFirst)
+TEST_F (InstanceLockTest, ASecondHolderSeesTheFirstAndItsProcessId)
 {
     platform::InstanceLock first ("olvanqPanel", temp.folder);
     platform::InstanceLock second ("olvanqPanel", temp.folder);
@@ -39,6 +41,36 @@ TEST_F (InstanceLockTest, ASecondHolderSeesTheFirst)
     EXPECT_TRUE (first.isHeld());
     EXPECT_FALSE (second.isHeld());
     EXPECT_TRUE (second.anotherInstanceHoldsIt());
+    EXPECT_EQ (first.getLockFile().loadFileAsString(), juce::String ((int) ::getpid()) + "\n");
+    EXPECT_EQ (second.getHolderPid(), (long) ::getpid());
+}
+
+// The holder's file as another program (or a holder still writing it) may leave it: only
+// a whole positive decimal number names a process.
+TEST_F (InstanceLockTest, TheHolderPidIsReadOnlyFromAWholeNumber)
+{
+    const auto lockFile = temp.folder.getChildFile ("olvanqPanel-" + juce::String (::getuid()) + ".lock");
+    const struct
+    {
+        const char* text;
+        long pid;
+    } cases[] = { { "4242\n", 4242 }, { "4242", 4242 }, { "", 0 },    { "\n", 0 },
+                  { "42x\n", 0 },     { "-7\n", 0 },    { "0\n", 0 }, { "99999999999999999999999\n", 0 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        ASSERT_TRUE (lockFile.replaceWithText (c.text, false, false, nullptr));
+        // Another open of the file holds the lock, as another process would.
+        const int holder = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR);
+        ASSERT_GE (holder, 0);
+        ASSERT_EQ (::flock (holder, LOCK_EX | LOCK_NB), 0);
+
+        platform::InstanceLock lock ("olvanqPanel", temp.folder);
+        EXPECT_TRUE (lock.anotherInstanceHoldsIt());
+        EXPECT_EQ (lock.getHolderPid(), c.pid);
+        ::close (holder);
+    }
 }
 
 // A lock file nobody can open says nothing about other instances: the panel starts.
