@@ -11,7 +11,7 @@
 # as <target> <file>: those whose file-local names clash with a neighbour's, and those
 # that call what the program chooses at link time (the window's content: the real pages
 # or the tests' placeholder), which must stay archive members of their own so a program
-# that never uses them does not need that choice; and the one file that sees JUCE's X
+# that never uses them does not need that choice; and the files that see JUCE's X
 # headers, which define names such as None and Bool that other files use.
 #
 # Sixteen files a batch puts each test program's files (a dozen at most) into one compile.
@@ -24,7 +24,8 @@ set(PANEL_UNITY_ALONE
   panel_shell MainHostWindow.cpp
   panel_shell MainPanel.cpp
   panel_shell PluginHostApp.cpp
-  panel_platform WindowClass.cpp)
+  panel_platform WindowClass.cpp
+  panel_platform DisplayFlush.cpp)
 
 # panel_unity_build(): called once every target exists.
 function(panel_unity_build)
