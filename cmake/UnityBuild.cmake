@@ -8,8 +8,8 @@
 # loading it cost about as much as parsing.
 #
 # Only targets that parse JUCE are batched. Some files are compiled alone, listed below
-# as <target> <file>: those whose file-local names clash with a neighbour's, and the one
-# file that sees JUCE's X headers, which define names such as None and Bool that other
+# as <target> <file>: those whose file-local names clash with a neighbour's, and the
+# files that see JUCE's X headers, which define names such as None and Bool that other
 # files use.
 #
 # Sixteen files a batch puts each test program's files (a dozen at most) into one compile.
@@ -19,7 +19,8 @@ option(PANEL_UNITY_BUILD "Compile each target's files in batches" ON)
 set(PANEL_UNITY_BATCH_SIZE 16 CACHE STRING "Files per batch of the unity build")
 set(PANEL_UNITY_ALONE
   panel_pages LedPage.cpp
-  panel_platform WindowClass.cpp)
+  panel_platform WindowClass.cpp
+  panel_platform DisplayFlush.cpp)
 
 # panel_unity_build(): called once every target exists.
 function(panel_unity_build)

@@ -1,6 +1,11 @@
 #include "effect_pad/HotKeyMapFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileKinds.h"
 #include "shell/SafeXml.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace hot_key_map_file
 {
@@ -48,9 +53,15 @@ juce::String DecodeName (const juce::String& encoded)
 
     return juce::String::fromUTF8 (data, (int) bytes.getSize());
 }
-} // namespace
 
-std::vector<Item> ParseText (const juce::String& text)
+void LogCutShort()
+{
+    juce::Logger::writeToLog ("hot-key map: more than " + juce::String (kMaxBytes) + " bytes or " + juce::String ((int) kMaxItems)
+                              + " items; only those before the bound are read, the rest is ignored.");
+}
+
+/** The items of the text, at most kMaxItems; `cutShort` tells whether more were there. */
+std::vector<Item> ItemsOf (const juce::String& text, bool& cutShort)
 {
     std::vector<Item> items;
     const auto root = ParseXmlSafely (text, "hot-key map");
@@ -63,6 +74,12 @@ std::vector<Item> ParseText (const juce::String& text)
         if (child->isTextElement())
             continue;
 
+        if (items.size() == kMaxItems)
+        {
+            cutShort = true;
+            break;
+        }
+
         // By position: the attributes' names are not looked at.
         Item item;
         item.name = DecodeName (child->getAttributeValue (0));
@@ -73,13 +90,73 @@ std::vector<Item> ParseText (const juce::String& text)
     return items;
 }
 
+/** The first kMaxBytes of a longer file, made a document again: the bytes up to the last
+    '>' in them (an item's end in a map the panel writes), then the root's end tag. The
+    cut is at an ASCII byte, so whole UTF-8 stays whole. */
+void CloseAfterLastTag (juce::MemoryBlock& data)
+{
+    const auto* bytes = static_cast<const char*> (data.getData());
+    const std::string_view kept (bytes, std::min (data.getSize(), (size_t) kMaxBytes));
+    const auto end = kept.rfind ('>');
+
+    // The root is the first tag that is no declaration, comment or end tag.
+    auto start = kept.find ('<');
+    while (start != std::string_view::npos && start + 1 < kept.size()
+           && (kept[start + 1] == '?' || kept[start + 1] == '!' || kept[start + 1] == '/'))
+        start = kept.find ('<', start + 1);
+
+    if (end == std::string_view::npos || start == std::string_view::npos || start > end)
+    {
+        data.reset();
+        return;
+    }
+
+    const auto nameEnd = kept.find_first_of (" \t\r\n/>", start + 1);
+    const auto closing = "</" + std::string (kept.substr (start + 1, nameEnd - start - 1)) + ">";
+    data.setSize (end + 1);
+    data.append (closing.data(), closing.size());
+}
+} // namespace
+
+std::vector<Item> ParseText (const juce::String& text)
+{
+    bool cutShort = false;
+    auto items = ItemsOf (text, cutShort);
+
+    if (cutShort)
+        LogCutShort();
+
+    return items;
+}
+
 std::vector<Item> ReadFile (const juce::File& file)
 {
-    juce::MemoryBlock data;
-    if (! LoadOutsideFile (file, data, "hot-key map"))
+    if (! file.exists())
         return {};
+
+    // A bounded read, whatever size the folder reports.
+    const auto in = platform::OpenRegularFileForReading (file);
+
+    if (in == nullptr)
+    {
+        if (! platform::IsRegularFile (file))
+            safe_xml::LogRefusal ("hot-key map", "not a regular file");
+        return {};
+    }
+
+    juce::MemoryBlock data;
+    bool cutShort = in->readIntoMemoryBlock (data, (ssize_t) kMaxBytes + 1) > (size_t) kMaxBytes;
+
+    if (cutShort)
+        CloseAfterLastTag (data);
+
     // Decoded as the framework's loadFileAsString does.
-    return ParseText (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+    auto items = ItemsOf (juce::String::createStringFromData (data.getData(), (int) data.getSize()), cutShort);
+
+    if (cutShort)
+        LogCutShort();
+
+    return items;
 }
 
 bool WriteText (const juce::File& file, const juce::String& text)

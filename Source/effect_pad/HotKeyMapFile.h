@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +17,14 @@ using Map = juce::HashMap<int, juce::String>;
 
 constexpr int mapSlots = 101;
 
+/** How much of a map is read. A map holds one key per effect tile, and the capture dialog
+    codes at most 144 keys (36 keys, each with or without Shift and Alt), so the largest
+    map the panel writes, with names as long as a file name can make them, is about 54 KB.
+    A hand-made map past either bound is read up to it and the rest ignored, with one log
+    line: a map of megabytes would otherwise hold the message thread for seconds. */
+constexpr int kMaxBytes = 256 * 1024;
+constexpr std::size_t kMaxItems = 4096;
+
 /** "hotkey_cn.xml" for language 0, "hotkey_en.xml" otherwise. */
 juce::String FileNameFor (int language);
 
@@ -29,12 +38,15 @@ struct Item
 };
 
 /** The items of a map file's text, in file order: each child of the root, whatever the
-    tags, with the name from its first attribute and the code from its second. No items
-    when the text is no well-formed document or the XML guard refuses it. */
+    tags, with the name from its first attribute and the code from its second; the first
+    kMaxItems of them, with one log line when there are more. No items when the text is no
+    well-formed document or the XML guard refuses it. */
 std::vector<Item> ParseText (const juce::String& text);
 
-/** The items of the map file: none when it is missing, not a regular file, larger than
-    the XML guard reads, or its text gives none. */
+/** The items of the map file, as ParseText gives them: none when it is missing, not a
+    regular file, or its text gives none. Of a file larger than kMaxBytes only the first
+    kMaxBytes are read, up to the end of the last tag that ends in them, and the root is
+    closed there; one log line says so, whichever bound cut the map short. */
 std::vector<Item> ReadFile (const juce::File& file);
 
 /** Replaces the file with the text in one step (a flushed temporary file in the same

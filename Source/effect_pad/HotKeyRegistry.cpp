@@ -2,6 +2,8 @@
 #include "effect_pad/EffectLog.h"
 #include "effect_pad/EnumPanel.h"
 
+#include <algorithm>
+
 HotKeyRegistry::HotKeyRegistry() : deliver (&HotKeyRegistry::DeliverLater) {}
 
 const HotKeyEntry* HotKeyRegistry::find (int keyCode, juce::uint8 mods) const
@@ -32,13 +34,15 @@ void HotKeyRegistry::registerHotKey (int keyCode, juce::uint8 mods, enum_panel* 
         existing.name = name;
     }
 
-    // A hand-made map can hold hundreds of thousands of items: a line for each would
-    // hold up the start.
-    if (entries.size() <= kLoggedEntries)
+    // A hand-made map can hold thousands of items, all on a few keys: a line for each
+    // would hold up the start.
+    if (registrationsLogged < kLoggedLines)
         effect_log::Write (juce::String::formatted ("HK: registered keyCode=%d mods=0x%02X name=", keyCode, (int) mods) + name
                            + " total=" + juce::String ((int) entries.size()));
-    else if (added && entries.size() == kLoggedEntries + 1)
-        effect_log::Write ("HK: more than " + juce::String ((int) kLoggedEntries) + " hot keys; further registrations are not logged");
+    else if (registrationsLogged == kLoggedLines)
+        effect_log::Write ("HK: more than " + juce::String (kLoggedLines) + " hot keys registered; further registrations are not logged");
+
+    registrationsLogged = std::min (registrationsLogged + 1, kLoggedLines + 1);
 }
 
 void HotKeyRegistry::unregisterHotKey (int keyCode, juce::uint8 mods)
@@ -95,6 +99,7 @@ void HotKeyRegistry::reset()
     entries.clear();
     positions.clear();
     keysDown.clear();
+    registrationsLogged = 0;
     deliver = &HotKeyRegistry::DeliverLater;
 }
 

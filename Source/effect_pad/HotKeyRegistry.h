@@ -34,8 +34,9 @@ public:
     HotKeyRegistry();
 
     /** Adds the entry, or replaces owner and name of the one with the same key and
-        modifiers. Each registration is logged while the table holds at most
-        kLoggedEntries entries; past that one line says the rest go unlogged. */
+        modifiers. The first kLoggedLines registrations are logged one line each, then one
+        line says the rest go unlogged: a map of many items on a few keys registers each
+        of them. */
     void registerHotKey (int keyCode, juce::uint8 mods, enum_panel* owner, const juce::String& name);
     void unregisterHotKey (int keyCode, juce::uint8 mods);
     void unregisterAll();
@@ -51,7 +52,7 @@ public:
 
     Deliver deliver;
 
-    static constexpr std::size_t kLoggedEntries = 256;
+    static constexpr int kLoggedLines = 256;
 
     /** The default delivery, posted to the message loop. */
     static void DeliverLater (enum_panel* owner, const juce::String& name);
@@ -64,4 +65,5 @@ private:
     std::vector<HotKeyEntry> entries;
     std::unordered_map<std::uint64_t, std::size_t> positions; // key and modifiers to index in entries
     std::set<unsigned> keysDown;
+    int registrationsLogged = 0;
 };

@@ -1,4 +1,5 @@
 #include "shell/AfterFirstFrame.h"
+#include "platform/DisplayFlush.h"
 
 #include <juce_events/juce_events.h>
 
@@ -6,6 +7,12 @@
 
 namespace
 {
+std::function<void()>& frameFlush()
+{
+    static std::function<void()> flush = platform::FlushDisplay;
+    return flush;
+}
+
 class HeldWork : private juce::Timer, private juce::DeletedAtShutdown
 {
 public:
@@ -28,10 +35,19 @@ public:
     void release()
     {
         stopTimer();
-        holding = false;
 
-        for (auto& work : std::exchange (held, {}))
-            juce::MessageManager::callAsync (std::move (work));
+        if (! holding || releasing)
+            return;
+
+        // The frame is painted but still in the X connection's buffer: JUCE sends it when
+        // it next reads the connection, which would be after the held work. So the next
+        // turn of the message loop, once the paint has returned, sends it first; work
+        // added until then still queues behind what was held.
+        releasing = true;
+        juce::MessageManager::callAsync ([] {
+            if (auto* work = getInstanceWithoutCreating())
+                work->postHeld();
+        });
     }
 
     JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (HeldWork)
@@ -39,7 +55,18 @@ public:
 private:
     void timerCallback() override { release(); }
 
-    bool holding = false;
+    void postHeld()
+    {
+        if (auto& flush = frameFlush())
+            flush();
+
+        holding = releasing = false;
+
+        for (auto& work : std::exchange (held, {}))
+            juce::MessageManager::callAsync (std::move (work));
+    }
+
+    bool holding = false, releasing = false;
     std::vector<std::function<void()>> held;
 };
 
@@ -63,4 +90,9 @@ void FirstFrameDrawn()
     JUCE_ASSERT_MESSAGE_THREAD
     if (auto* work = HeldWork::getInstanceWithoutCreating())
         work->release();
+}
+
+void SetFrameFlushForTesting (std::function<void()> flush)
+{
+    frameFlush() = flush ? std::move (flush) : std::function<void()> (platform::FlushDisplay);
 }

@@ -14,6 +14,11 @@ void RunAfterFirstFrame (std::function<void()> work);
     is drawn within a second (a window started minimised), the work runs anyway. */
 void WaitForFirstFrame();
 
-/** The main window has painted: posts the held work, in the order it came. Later calls
-    do nothing. */
+/** The main window has painted: on the next turn of the message loop, sends the painted
+    frame to the X server (platform::FlushDisplay), then posts the held work, in the order
+    it came, with any work added in between behind it. Later calls do nothing. */
 void FirstFrameDrawn();
+
+/** What sends the frame before the held work is posted (tests); an empty function
+    restores the display flush. */
+void SetFrameFlushForTesting (std::function<void()> flush);

@@ -9,10 +9,11 @@
 // told otherwise). A program that maps an empty window and fills it later is timed to the
 // fill, not to the map.
 //
-// Usage: window-watch [--trace] [--quiet <ms>] <seconds> <program> [arguments...]
+// Usage: window-watch [--trace] [--rss] [--quiet <ms>] <seconds> <program> [arguments...]
 // Prints "<map ms> <first frame ms>" on standard output (the program's own output is
 // dropped); exits 1 unless a window was mapped, drew and then stayed quiet within <seconds>.
-// --trace writes the time of every map and damage to standard error.
+// --trace writes the time of every map and damage to standard error. --rss adds a third
+// number: the program's resident memory in KiB (VmRSS) at the end of the quiet period.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
@@ -23,9 +24,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <optional>
 #include <poll.h>
 #include <set>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +147,16 @@ private:
     Times times;
 };
 
+/** The process's resident memory in KiB, or -1 when it cannot be read. */
+long ResidentKiB (pid_t pid)
+{
+    std::ifstream status ("/proc/" + std::to_string (pid) + "/status");
+    for (std::string line; std::getline (status, line);)
+        if (line.rfind ("VmRSS:", 0) == 0)
+            return std::atol (line.c_str() + 6);
+    return -1;
+}
+
 double MillisecondsBetween (Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double, std::milli> (to - from).count();
@@ -154,10 +167,15 @@ int main (int argc, char* argv[])
 {
     int first = 1;
     long quietMs = 250;
-    bool trace = false;
+    bool trace = false, rss = false;
     if (argc > first && std::strcmp (argv[first], "--trace") == 0)
     {
         trace = true;
+        first += 1;
+    }
+    if (argc > first && std::strcmp (argv[first], "--rss") == 0)
+    {
+        rss = true;
         first += 1;
     }
     if (argc > first + 1 && std::strcmp (argv[first], "--quiet") == 0)
@@ -168,7 +186,7 @@ int main (int argc, char* argv[])
 
     if (argc < first + 2 || quietMs <= 0)
     {
-        std::fprintf (stderr, "usage: %s [--trace] [--quiet <ms>] <seconds> <program> [arguments...]\n", argv[0]);
+        std::fprintf (stderr, "usage: %s [--trace] [--rss] [--quiet <ms>] <seconds> <program> [arguments...]\n", argv[0]);
         return 2;
     }
 
@@ -207,6 +225,7 @@ int main (int argc, char* argv[])
     }
 
     const auto times = watch.run (child, start + std::chrono::seconds (std::atoi (argv[first])), std::chrono::milliseconds (quietMs));
+    const long residentKiB = rss ? ResidentKiB (child) : 0;
 
     // Stopped as a logout would; killed if it has not ended within ten seconds.
     kill (child, SIGTERM);
@@ -234,6 +253,9 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    std::printf ("%.1f %.1f\n", MillisecondsBetween (start, *times.mapped), MillisecondsBetween (start, *times.lastDamage));
+    std::printf ("%.1f %.1f", MillisecondsBetween (start, *times.mapped), MillisecondsBetween (start, *times.lastDamage));
+    if (rss)
+        std::printf (" %ld", residentKiB);
+    std::printf ("\n");
     return 0;
 }

@@ -136,7 +136,7 @@ int main (int argc, char** argv)
         std::string text ("<?xml version=\"1.0\" encoding=\"UTF - 8\"?><hotkey>");
         int items = 0;
         for (; text.size() < 10u * 1000 * 1000; ++items)
-            text += "<item file=\"5.ZRnzA\"  key=\"" + std::to_string (((0x100 + items) << 16) | (items & 7)) + "\" />";
+            text += "<item file=\"5.ZRnzA\"  key=\"" + std::to_string (((0x100 + items / 8) << 16) | (items & 7)) + "\" />";
         text += "</hotkey>";
         const juce::File map (GetSettingDir() + "hotkey_en.xml");
         map.getParentDirectory().createDirectory();

@@ -1,3 +1,4 @@
+#include "CapturedLog.h"
 #include "effect_pad_fixture.h"
 
 #include <X11/keysym.h>
@@ -249,8 +250,8 @@ TEST_F (TapStartTest, FailuresAreLoggedAndHotKeysStayOff)
 TEST_F (PadTest, AHugeMapRegistersEveryItemOnceAndLogsABoundedNumberOfLines)
 {
     // A hand-made map far larger than any grid: every distinct code is registered, a code
-    // given twice keeps its last name, and only the first entries are logged one by one.
-    const int count = (int) HotKeyRegistry::kLoggedEntries + 300;
+    // given twice keeps its last name, and only the first registrations are logged one by one.
+    const int count = HotKeyRegistry::kLoggedLines + 300;
     hot_key_map_file::Map map (hot_key_map_file::mapSlots);
     juce::String text ("<?xml version=\"1.0\" encoding=\"UTF - 8\"?><hotkey>");
     auto item = [] (const juce::String& name, int code) {
@@ -267,7 +268,7 @@ TEST_F (PadTest, AHugeMapRegistersEveryItemOnceAndLogsABoundedNumberOfLines)
     const auto& registry = HotKeyManager::getInstance()->getRegistry();
     ASSERT_EQ (registry.getEntries().size(), (std::size_t) count);
     EXPECT_EQ (registry.getEntries()[0].name, "again");
-    EXPECT_EQ (countLines ("HK: registered "), (int) HotKeyRegistry::kLoggedEntries);
+    EXPECT_EQ (countLines ("HK: registered "), HotKeyRegistry::kLoggedLines);
     EXPECT_EQ (countLines ("HK: more than "), 1);
 
     // The index still finds an entry after one before it has gone.
@@ -282,3 +283,51 @@ TEST_F (PadTest, AHugeMapRegistersEveryItemOnceAndLogsABoundedNumberOfLines)
     HotKeyManager::getInstance()->getRegistry().handleKeyEvent (press);
     EXPECT_EQ (matched, std::vector<juce::String> { "fx" + juce::String (count - 1) });
 }
+
+namespace
+{
+TEST_F (PadTest, AGridStartLogsABoundedNumberOfLinesWhateverTheMap)
+{
+    // 10 MB maps, read up to the map's bound and registered: whether their items fall on a
+    // few keys or each on its own, the start logs what a one-item map logs, plus the
+    // registrations up to the bound, one line after them and one about the map's size.
+    const auto map = [] (int keys, std::size_t bytes) {
+        juce::MemoryOutputStream text;
+        text << "<?xml version=\"1.0\" encoding=\"UTF - 8\"?><hotkey>";
+        for (int i = 0; i == 0 || text.getDataSize() < bytes; ++i)
+            text << "<item file=\"4.hUVYvA\"  key=\"" << juce::String (((0x100 + i % keys / 8) << 16) | (i % keys & 7)) << "\" />";
+        return text.toString() + "</hotkey>";
+    };
+    // Item i is on key i % keys: eight modifier states on each key code.
+    // The lines a grid's start logs (the pad's and the framework's), and its table's size.
+    const auto start = [this] (const juce::String& text, std::size_t& entries) {
+        mapFile().replaceWithText (text);
+        HotKeyManager::resetForTesting();
+        logLines.clear();
+        CapturedLog log;
+        auto grid = makeGrid();
+        entries = HotKeyManager::getInstance()->getRegistry().getEntries().size();
+        return logLines.size() + log.lines().size();
+    };
+
+    std::size_t entries = 0;
+    const int oneItemLines = start (map (1, 1), entries);
+    ASSERT_EQ (entries, 1u);
+    ASSERT_EQ (countLines ("HK: registered "), 1);
+
+    const struct
+    {
+        int keys;
+        std::size_t entries;
+    } cases[] = { { 8, 8 }, { 1 << 20, hot_key_map_file::kMaxItems } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.keys);
+        const int lines = start (map (c.keys, 10u * 1000 * 1000), entries);
+        EXPECT_EQ (entries, c.entries);
+        EXPECT_EQ (countLines ("HK: registered "), HotKeyRegistry::kLoggedLines);
+        EXPECT_EQ (countLines ("HK: more than "), 1);
+        EXPECT_EQ (lines, oneItemLines + HotKeyRegistry::kLoggedLines - 1 + 2);
+    }
+}
+} // namespace

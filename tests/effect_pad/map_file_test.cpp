@@ -1,6 +1,10 @@
+#include "CapturedLog.h"
 #include "effect_pad/HotKeyMapFile.h"
+#include "effect_pad/HotKeyText.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace
 {
@@ -160,5 +164,148 @@ TEST (HotKeyMapText, CodesByNameAgreesWithCodeOfNameForEveryName)
     EXPECT_EQ (codes.size(), 37u);
     for (int n = 0; n < 37; ++n)
         EXPECT_EQ (codes.at ("fx" + juce::String (n)), hot_key_map_file::CodeOfName (map, "fx" + juce::String (n)));
+}
+} // namespace
+
+namespace
+{
+/** Every code the capture dialog can give, each key with and without Shift and Alt. */
+std::set<HotKeyCode> EveryCapturedCode()
+{
+    std::set<HotKeyCode> codes;
+    for (int key = 0; key < 256; ++key)
+        for (const bool shift : { false, true })
+            for (const bool alt : { false, true })
+                if (const auto code = CaptureKey (key, shift, alt, false, 1).code; code != 0)
+                    codes.insert (code);
+    return codes;
+}
+
+int CutLines (const CapturedLog& log)
+{
+    int n = 0;
+    for (const auto& line : log.lines())
+        n += line.startsWith ("hot-key map: more than ") ? 1 : 0;
+    return n;
+}
+
+TEST (HotKeyMapFile, TheLargestMapThePanelWritesReadsWhole)
+{
+    // One key per tile, every key the dialog captures, each naming a tile whose file name
+    // is as long as the file system allows (255 bytes with ".mp3"), in ASCII and in CJK.
+    const auto codes = EveryCapturedCode();
+    ASSERT_EQ (codes.size(), 144u);
+
+    for (const auto& longest :
+         { juce::String::repeatedString ("x", 251), juce::String::repeatedString (juce::String::fromUTF8 ("笑"), 83) })
+    {
+        SCOPED_TRACE (longest.getNumBytesAsUTF8());
+        Map map (hot_key_map_file::mapSlots);
+        int n = 0;
+        for (const auto code : codes)
+        {
+            const auto number = juce::String (n++);
+            map.set ((int) code, longest.substring (0, longest.length() - number.length()) + number);
+        }
+        const auto text = hot_key_map_file::ToText (map);
+
+        juce::TemporaryFile holder;
+        ASSERT_TRUE (hot_key_map_file::WriteText (holder.getFile(), text));
+        CapturedLog log;
+        const auto items = hot_key_map_file::ReadFile (holder.getFile());
+
+        ASSERT_EQ (items.size(), codes.size());
+        for (const auto& item : items)
+        {
+            ASSERT_TRUE (map.contains (item.code));
+            EXPECT_EQ (map[item.code], item.name);
+        }
+        EXPECT_EQ (hot_key_map_file::ToText (map), text); // written back byte for byte
+        EXPECT_EQ (log.lines().size(), 0);
+        // Far inside the bound: a map of names twice as long would still read whole.
+        EXPECT_LT (text.getNumBytesAsUTF8() * 2, (size_t) hot_key_map_file::kMaxBytes);
+    }
+}
+
+TEST (HotKeyMapFile, APastTheBoundMapReadsOnlyItsFirstPartAndLogsOnce)
+{
+    using Items = std::vector<std::pair<juce::String, int>>;
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        Items items; // in file order, the first of them read
+        std::size_t read;
+        int cutLines;
+    };
+
+    // Items of the panel's form, about 10 MB of them; item i is on key i % keys.
+    const auto bigMap = [] (const char* what, const juce::String& name, int keys) {
+        Case c { what, {}, {}, 0, 1 };
+        const auto encoded = EncodeName (name);
+        juce::MemoryOutputStream text;
+        text << head;
+        while (text.getDataSize() < 10u * 1000 * 1000)
+        {
+            const int i = (int) c.items.size();
+            c.items.emplace_back (name, ((0x100 + i % keys / 8) << 16) | (i % keys & 7));
+            text << "<item file=\"" << encoded << "\"  key=\"" << juce::String (c.items.back().second) << "\" />";
+        }
+        text << "</hotkey>";
+        c.text = text.toString();
+        return c;
+    };
+    // How many whole items the first kMaxBytes of the text hold.
+    const auto itemsWithin = [] (const juce::String& text) {
+        const auto bytes = text.toStdString().substr (0, (size_t) hot_key_map_file::kMaxBytes);
+        std::size_t n = 0;
+        for (auto at = bytes.find ("/>"); at != std::string::npos; at = bytes.find ("/>", at + 2))
+            ++n;
+        return n;
+    };
+
+    auto manyKeys = bigMap ("10 MB of short items, every key different: the first kMaxItems", "beep", 1 << 20);
+    manyKeys.read = hot_key_map_file::kMaxItems;
+    auto fewKeys = bigMap ("10 MB of short items on 8 keys: the first kMaxItems", "beep", 8);
+    fewKeys.read = hot_key_map_file::kMaxItems;
+    auto longNames =
+        bigMap ("10 MB of long names: the items wholly inside the first kMaxBytes", juce::String::repeatedString ("y", 240), 1 << 20);
+    longNames.read = itemsWithin (longNames.text);
+    ASSERT_LT (longNames.read, hot_key_map_file::kMaxItems / 4); // cut by the bytes, not the items
+
+    const Items one { { "beep", 0x410000 } };
+    const auto whole = head + Item ("beep", 0x410000) + "</hotkey>";
+    const auto padding = juce::String::repeatedString (" ", hot_key_map_file::kMaxBytes - (int) whole.getNumBytesAsUTF8());
+
+    const Case cases[] = {
+        manyKeys,
+        fewKeys,
+        longNames,
+        { "10 MB inside one item: none",
+          head + "<item file=\"" + juce::String::repeatedString ("A", 10 << 20) + "\" /></hotkey>",
+          {},
+          0,
+          1 },
+        { "exactly kMaxBytes: whole", whole + padding, one, 1, 0 },
+        { "one byte more: what is inside the bound", whole + padding + " ", one, 1, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::TemporaryFile holder;
+        ASSERT_TRUE (hot_key_map_file::WriteText (holder.getFile(), c.text));
+        CapturedLog log;
+        const auto items = hot_key_map_file::ReadFile (holder.getFile());
+
+        ASSERT_EQ (items.size(), c.read);
+        for (std::size_t i = 0; i < items.size(); ++i)
+        {
+            EXPECT_EQ (items[i].name, c.items[i].first);
+            EXPECT_EQ (items[i].code, c.items[i].second);
+        }
+        EXPECT_EQ (CutLines (log), c.cutLines);
+        EXPECT_EQ (log.lines().size(), c.cutLines) << log.lines().joinIntoString ("\n");
+    }
 }
 } // namespace

@@ -134,7 +134,15 @@ TEST (OutsideXml, EveryReaderReadsHostileDocumentsAsMalformedAndLogsOnce)
         {
             SCOPED_TRACE (std::string (reader.what) + ": " + shape.what);
             CapturedLog log;
-            EXPECT_EQ (reader.read (shape.text), nullptr);
+            const auto read = reader.read (shape.text);
+            // The map reader reads only its own first bytes, and says so in one line of its
+            // own (its tests show what it reads of them).
+            if (std::string (reader.what) == "hot-key map" && shape.text.size() > (std::size_t) hot_key_map_file::kMaxBytes)
+            {
+                EXPECT_EQ (log.lines().size(), 1) << juce::StringArray (log.lines()).joinIntoString ("\n");
+                continue;
+            }
+            EXPECT_EQ (read, nullptr);
             // The fetch itself stops a body past the same cap, before any parse.
             const bool fetchCapped = shape.text.size() > PresetFetcher::kMaxBodyBytes && std::string (reader.what) == "downloaded list";
             EXPECT_EQ (RefusalLines (log), fetchCapped ? 0 : 1) << juce::StringArray (log.lines()).joinIntoString ("\n");
