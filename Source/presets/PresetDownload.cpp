@@ -1,6 +1,11 @@
 #include "presets/PresetDownload.h"
 #include "presets/PresetFiles.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace presets
@@ -48,17 +53,64 @@ PresetFetcher::PresetFetcher() = default;
 void PresetFetcher::cancel()
 {
     cancelled = true;
+    endStream();
+}
+
+void PresetFetcher::endStream()
+{
     const juce::ScopedLock sl (streamLock);
     if (currentStream != nullptr)
         currentStream->cancel();
 }
+
+namespace
+{
+/** Ends the fetch's stream when the deadline passes first, from a thread of its own: a
+    read blocks until its whole count has arrived, which at the slowest rate the client
+    tolerates (100 bytes a second) takes minutes for one large piece. */
+class DeadlineWatch
+{
+public:
+    DeadlineWatch (int deadlineMs, std::function<void()> endStreamToUse)
+        : endStream (std::move (endStreamToUse)), thread ([this, deadlineMs] { watch (deadlineMs); })
+    {}
+
+    ~DeadlineWatch()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            finished = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    bool passed() const { return deadlinePassed.load(); }
+
+private:
+    void watch (int deadlineMs)
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        if (wake.wait_for (lock, std::chrono::milliseconds (deadlineMs), [this] { return finished; }))
+            return;
+        deadlinePassed = true;
+        endStream();
+    }
+
+    std::function<void()> endStream;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool finished = false;
+    std::atomic<bool> deadlinePassed { false };
+    std::thread thread; // last: it starts once everything it uses is there
+};
+} // namespace
 
 std::unique_ptr<juce::XmlElement> PresetFetcher::FetchXmlFromHost (const juce::String& path, const PresetServer& server)
 {
     if (cancelled)
         return {};
 
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) overallDeadlineMs;
     auto stream = std::make_unique<juce::WebInputStream> (OnlineDocumentUrl (server, path), false);
     stream->withConnectionTimeout (kConnectTimeoutMs);
     {
@@ -75,8 +127,9 @@ std::unique_ptr<juce::XmlElement> PresetFetcher::FetchXmlFromHost (const juce::S
             owner.currentStream = nullptr;
         }
     } unpublish { *this };
+    const DeadlineWatch deadline (overallDeadlineMs, [this] { endStream(); });
 
-    if (cancelled || ! stream->connect (nullptr) || cancelled)
+    if (cancelled || ! stream->connect (nullptr) || cancelled || deadline.passed())
         return {};
 
     // An error page is no document: the next server gets its chance.
@@ -84,25 +137,26 @@ std::unique_ptr<juce::XmlElement> PresetFetcher::FetchXmlFromHost (const juce::S
     if (status < 200 || status > 299)
         return {};
 
-    // A read returns only when its whole count has arrived, so the pieces are kept small
-    // enough that the deadline and a stop request are seen within a few seconds even when
-    // the server sends at the slowest rate the client tolerates (100 bytes a second).
-    // Grown geometrically: a block grown by each piece's size is copied whole at every piece
-    // when the allocator cannot extend it in place, which makes a large list quadratic.
+    // Read straight into the body in large pieces: JUCE's stream moves what it has buffered
+    // along at every read, so small pieces would make reading quadratic in the body's size.
+    // The body grows geometrically, so it is not copied whole at every piece either. A stop
+    // request and the deadline end the stream, which ends a read waiting for more.
     std::vector<char> body;
-    char buffer[512];
     while (! stream->isExhausted())
     {
-        if (cancelled || juce::Time::getMillisecondCounter() > deadline)
+        if (cancelled || deadline.passed())
             return {};
-        const int got = stream->read (buffer, (int) sizeof (buffer));
+        const auto had = body.size();
+        const auto piece = std::min<std::size_t> (kReadPieceBytes, kMaxBodyBytes + 1 - had);
+        body.resize (had + piece);
+        const int got = stream->read (body.data() + had, (int) piece);
+        body.resize (had + (std::size_t) std::max (got, 0));
+        if (body.size() > kMaxBodyBytes)
+            return {};
         if (got <= 0)
             break;
-        if (body.size() + (std::size_t) got > kMaxBodyBytes)
-            return {};
-        body.insert (body.end(), buffer, buffer + got);
     }
-    if (cancelled || stream->isError())
+    if (cancelled || deadline.passed() || stream->isError())
         return {};
 
     // Trailing line ends, blanks and tabs go; the parser then takes the whole text.

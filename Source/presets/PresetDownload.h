@@ -41,6 +41,7 @@ class PresetFetcher
 public:
     static constexpr int kConnectTimeoutMs = 5000;
     static constexpr std::size_t kMaxBodyBytes = 16u << 20;
+    static constexpr std::size_t kReadPieceBytes = 64u << 10;
 
     PresetFetcher();
 
@@ -55,10 +56,14 @@ public:
     void cancel();
     bool isCancelled() const noexcept { return cancelled.load(); }
 
-    /** The whole of one fetch, connection included, must end within this time. */
+    /** The whole of one fetch from one server, connection included, must end within this
+        time; past it the fetch gives up at once. */
     int overallDeadlineMs = 60000;
 
 private:
+    /** Ends the stream being read, if any, so that a read waiting for more returns. */
+    void endStream();
+
     std::atomic<bool> cancelled { false };
     juce::CriticalSection streamLock;
     juce::WebInputStream* currentStream = nullptr;

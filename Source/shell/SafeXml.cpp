@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <set>
+#include <string_view>
 
 namespace safe_xml
 {
@@ -52,7 +54,14 @@ bool SequencesAreWhole (const unsigned char* at, const unsigned char* end)
 class Scanner
 {
 public:
-    Scanner (const unsigned char* begin, const unsigned char* endToUse) : p (begin), end (endToUse) {}
+    Scanner (const unsigned char* begin, const unsigned char* endToUse, std::size_t maxPartsToUse)
+        : p (begin), end (endToUse), maxParts (maxPartsToUse)
+    {}
+
+    /** After run() refused: whether JUCE's parser would stop at the same place as on any
+        malformed document, with everything before it admitted: the text ended before the
+        document did, or no element can begin where the root should. */
+    bool juceStopsThere() const { return juceStops; }
 
     const char* run()
     {
@@ -68,16 +77,16 @@ public:
             if (p == end)
                 return nullptr; // nothing for the parser to go wrong on
             if (*p != '<')
-                return "text outside the root element";
+                return *p < 0x80 ? stop ("text outside the root element") : "text outside the root element";
             if (startsWith ("<!--"))
             {
                 if (! skipPast (4, "-->"))
-                    return "cut off inside a comment";
+                    return cutOff ("cut off inside a comment");
             }
             else if (startsWith ("<?"))
             {
                 if (! skipPast (2, "?>"))
-                    return "cut off inside an instruction";
+                    return cutOff ("cut off inside an instruction");
             }
             else
             {
@@ -113,27 +122,27 @@ public:
             {
                 // JUCE ends the innermost element at any close tag, whatever its name.
                 if (depth == 0)
-                    return "a close tag outside the root element";
+                    return stop ("a close tag outside the root element");
                 if (! skipPast (2, ">"))
-                    return "cut off inside a close tag";
+                    return cutOff ("cut off inside a close tag");
                 if (--depth == 0)
                     return nullptr;
             }
             else if (startsWith ("<!--"))
             {
                 if (! skipPast (4, "-->"))
-                    return "cut off inside a comment";
+                    return cutOff ("cut off inside a comment");
             }
             else if (depth > 0 && startsWith ("<![CDATA["))
             {
                 if (! countPart())
                     return "too many elements";
                 if (! skipPast (9, "]]>"))
-                    return "cut off inside a CDATA section";
+                    return cutOff ("cut off inside a CDATA section");
             }
             else if (startsWith ("<!"))
             {
-                return "a declaration";
+                return depth == 0 ? stop ("a declaration") : "a declaration";
             }
             else if (startsWith ("<?"))
             {
@@ -151,16 +160,33 @@ public:
                     return nullptr; // an empty root element
             }
         }
-        return "cut off inside an element";
+        return cutOff ("cut off inside an element");
     }
 
 private:
     const unsigned char* p;
     const unsigned char* const end;
+    const std::size_t maxParts;
     std::size_t parts = 0;
+    bool juceStops = false;
+    bool rootOpened = false;
+    // JUCE keeps every attribute name in its global string pool, a sorted array that
+    // moves along at each new name, so many different names cost it quadratic time.
+    std::set<std::string_view> attributeNames;
 
-    /** Counts an element, an attribute or a text; false past kMaxParts. */
-    bool countPart() { return ++parts <= kMaxParts; }
+    /** Counts an element, an attribute or a text; false past maxParts. */
+    bool countPart() { return ++parts <= maxParts; }
+
+    /** Moves past a name; false when it is longer than kMaxNameBytes. */
+    bool skipName (std::string_view* name = nullptr)
+    {
+        const auto* start = p;
+        while (p != end && IsNameChar (*p))
+            ++p;
+        if (name != nullptr)
+            *name = std::string_view (reinterpret_cast<const char*> (start), (std::size_t) (p - start));
+        return (std::size_t) (p - start) <= kMaxNameBytes;
+    }
 
     bool startsWith (const char* text) const
     {
@@ -198,6 +224,16 @@ private:
                 return "a document type or entity declaration";
         return nullptr;
     }
+
+    /** A refusal where JUCE's parser stops too. */
+    const char* stop (const char* why)
+    {
+        juceStops = true;
+        return why;
+    }
+
+    /** A refusal only because the text ended before the document did. */
+    const char* cutOff (const char* why) { return stop (why); }
 
     /** At '&': "&name;", "&#digits;" or "&#xhex;" naming a Unicode character. JUCE reads a
         hexadecimal reference up to the next ';' and past the end of a text that stops
@@ -242,18 +278,26 @@ private:
     const char* tag (bool& opens)
     {
         ++p;
-        if (p == end || ! IsNameChar (*p))
-            return "markup that is no tag";
+        if (p == end)
+            return cutOff ("cut off inside a tag");
+        if (! IsNameChar (*p))
+        {
+            // Where the root should begin, JUCE looks for a name after blanks, comments
+            // and instructions, and gives up on any other ASCII character.
+            const bool juceGivesUp = ! rootOpened && *p < 0x80 && ! IsBlank (*p) && *p != '<';
+            return juceGivesUp ? stop ("markup that is no tag") : "markup that is no tag";
+        }
+        rootOpened = true;
         if (! countPart())
             return "too many elements";
-        while (p != end && IsNameChar (*p))
-            ++p;
+        if (! skipName())
+            return "a name longer than the panel reads";
 
         for (;;)
         {
             skipBlanks();
             if (p == end)
-                return "cut off inside a tag";
+                return cutOff ("cut off inside a tag");
             if (*p == '>')
             {
                 ++p;
@@ -270,25 +314,37 @@ private:
 
             if (! countPart())
                 return "too many elements";
-            while (p != end && IsNameChar (*p))
-                ++p;
+            std::string_view name;
+            if (! skipName (&name))
+                return "a name longer than the panel reads";
+            if (attributeNames.insert (name).second && attributeNames.size() > kMaxAttributeNames)
+                return "too many different attribute names";
             skipBlanks();
-            if (p == end || *p != '=')
+            if (p == end)
+                return cutOff ("cut off inside a tag");
+            if (*p != '=')
                 return "an attribute without a value";
             ++p;
             skipBlanks();
-            if (p == end || (*p != '"' && *p != '\''))
+            if (p == end)
+                return cutOff ("cut off inside a tag");
+            if (*p != '"' && *p != '\'')
                 return "an attribute value without quotes";
 
+            // JUCE's parser copies the value read so far at every reference and at every
+            // text between references, so a value's cost is its references times its length.
             const auto quote = *p++;
+            const auto* value = p;
+            bool referenced = false;
             for (;;)
             {
                 if (p == end)
-                    return "cut off inside an attribute value";
+                    return cutOff ("cut off inside an attribute value");
                 if (*p == quote)
                     break;
                 if (*p == '&')
                 {
+                    referenced = true;
                     if (const auto* why = reference())
                         return why;
                 }
@@ -296,6 +352,8 @@ private:
                 {
                     ++p;
                 }
+                if (referenced && (std::size_t) (p - value) > kMaxReferencedValueBytes)
+                    return "an attribute value with references longer than the panel reads";
             }
             ++p;
         }
@@ -303,8 +361,12 @@ private:
 };
 } // namespace
 
-const char* WhyRefused (const char* utf8, std::size_t size, bool capSize)
+namespace
 {
+/** WhyRefused, also telling whether JUCE's parser would stop where the guard refused. */
+const char* Check (const char* utf8, std::size_t size, bool capSize, std::size_t maxParts, bool& juceStops)
+{
+    juceStops = false;
     if (capSize && size > kMaxBytes)
         return "larger than the panel reads";
     if (utf8 == nullptr)
@@ -313,7 +375,17 @@ const char* WhyRefused (const char* utf8, std::size_t size, bool capSize)
     // JUCE's text ends at the first zero byte.
     const auto* begin = reinterpret_cast<const unsigned char*> (utf8);
     const auto* zero = static_cast<const unsigned char*> (std::memchr (begin, 0, size));
-    return Scanner (begin, zero != nullptr ? zero : begin + size).run();
+    Scanner scanner (begin, zero != nullptr ? zero : begin + size, maxParts);
+    const auto* why = scanner.run();
+    juceStops = why != nullptr && scanner.juceStopsThere();
+    return why;
+}
+} // namespace
+
+const char* WhyRefused (const char* utf8, std::size_t size, bool capSize, std::size_t maxParts)
+{
+    bool juceStops = false;
+    return Check (utf8, size, capSize, maxParts, juceStops);
 }
 
 void LogRefusal (const char* what, const char* reason)
@@ -376,7 +448,7 @@ const char* WhySettingsRefused (const juce::MemoryBlock& data)
     }
     if (size > 0 && bytes[0] != '<' && ! safe_xml::IsBlank (bytes[0]))
         return "not an XML document";
-    if (const auto* why = safe_xml::WhyRefused (reinterpret_cast<const char*> (bytes), size))
+    if (const auto* why = safe_xml::WhyRefused (reinterpret_cast<const char*> (bytes), size, true, safe_xml::kMaxSettingsParts))
         return why;
 
     // The values as the framework will hold them.
@@ -388,17 +460,19 @@ const char* WhySettingsRefused (const juce::MemoryBlock& data)
         const auto text = value->getFirstChildElement() != nullptr
                               ? value->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
                               : value->getStringAttribute ("val");
-        // JUCE parses a value only when markup begins it, after blanks (in its locale's
-        // sense, so a byte above 0x7F there counts as a possible blank).
-        const auto* utf8 = reinterpret_cast<const unsigned char*> (text.toRawUTF8());
-        const auto* first = utf8;
-        while (safe_xml::IsBlank (*first))
+        // JUCE parses a value only when markup begins it after blanks, judged by JUCE
+        // itself (a character beyond ASCII may count as a blank in the locale).
+        auto first = text.getCharPointer();
+        while (juce::CharacterFunctions::isWhitespace (*first))
             ++first;
-        if (*first != '<' && *first < 0x80)
+        if (*first != '<')
             continue;
-        if (const auto* why =
-                safe_xml::WhyRefused (reinterpret_cast<const char*> (utf8), std::strlen (reinterpret_cast<const char*> (utf8))))
-            return why;
+        // A value JUCE finds malformed before anything it could not handle is only not XML.
+        bool juceStops = false;
+        const auto* markup = first.getAddress();
+        if (const auto* why = safe_xml::Check (markup, std::strlen (markup), true, safe_xml::kMaxSettingsParts, juceStops))
+            if (! juceStops)
+                return why;
     }
     return nullptr;
 }

@@ -55,6 +55,18 @@ std::vector<Shape> HostileShapes()
         { "an instruction then text inside an element", "<r><?x y?>text</r>" },
         { "larger than the cap", "<r>" + std::string (safe_xml::kMaxBytes, ' ') + "</r>" },
         { "more parts than the cap", "<r>" + Repeat ("<a/>", safe_xml::kMaxParts + 1) + "</r>" },
+        // JUCE copies an attribute's value so far at every reference: quadratic time.
+        { "200,000 references in one attribute", "<r a=\"" + Repeat ("&amp;", 200000) + "\"/>" },
+        { "references in a value longer than the cap",
+          "<r><a b=\"&lt;" + std::string (safe_xml::kMaxReferencedValueBytes, 'x') + "\"/></r>" },
+        // JUCE pools every attribute name in one sorted array: quadratic time in new names.
+        { "more different attribute names than the cap",
+          [] {
+              std::string text = "<r>";
+              for (auto i = safe_xml::kMaxAttributeNames + 1; i > 0; --i)
+                  text += "<a n" + std::to_string (i) + "=\"\"/>";
+              return text + "</r>";
+          }() },
     };
 }
 
@@ -242,6 +254,18 @@ TEST (OutsideXml, SettingsRefusedForWhatTheFrameworkWouldParseLater)
           false },
         { "the binary form", std::string ("PROP\x01\0\0\0k\0v\0", 12), false },
         { "UTF-16", std::string ("\xFF\xFE<\0P\0/\0>\0", 10), false },
+        // The framework files each value, and each entry of a stored plug-in list, with a
+        // search through those it holds: quadratic time in their number.
+        { "more values than the cap",
+          "<PROPERTIES>" + Repeat ("<VALUE name=\"k\" val=\"1\"/>", safe_xml::kMaxSettingsParts / 3 + 1) + "</PROPERTIES>",
+          false },
+        { "a plug-in list of more entries than the cap",
+          "<PROPERTIES><VALUE name=\"pluginList\"><KNOWNPLUGINS>" + Repeat ("<PLUGIN/>", safe_xml::kMaxSettingsParts)
+              + "</KNOWNPLUGINS></VALUE></PROPERTIES>",
+          false },
+        { "a value beginning with a character beyond ASCII",
+          "<PROPERTIES><VALUE name=\"x\" val=\"&#20013;&#25991;&lt;a&gt;\"/></PROPERTIES>",
+          true },
         { "plain values stay", "<PROPERTIES><VALUE name=\"x\" val=\"a &lt; b\"/></PROPERTIES>", true },
         { "another root is the framework's to ignore", "<OTHER><VALUE name=\"x\" val=\"1\"/></OTHER>", true },
     };

@@ -4,6 +4,7 @@
 #include "preset_test_support.h"
 #include "presets/PresetDownload.h"
 
+#include <future>
 #include <thread>
 
 using namespace presets;
@@ -13,6 +14,35 @@ namespace
 std::string ValidList (const std::string& name = "Rock") { return ListXml (CategoryXml (name, ItemsFor (kMicParameterCount, false))); }
 
 const juce::String kEnglishPath = "/OlvanqUploadFile/D8Ido/list_qd4_en.xml";
+
+/** Only ends a test that hangs: nothing here takes a fraction of it when it works. */
+constexpr auto kHungTest = std::chrono::seconds (120);
+
+/** Polls until `done`, or until kHungTest has passed (false). */
+bool PollUntil (const std::function<bool()>& done)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + kHungTest;
+    while (! done())
+    {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+    return true;
+}
+
+/** A fetch on a thread of its own, so a test can act while it runs. */
+struct FetchOnThread
+{
+    std::future<std::unique_ptr<juce::XmlElement>> result;
+
+    explicit FetchOnThread (std::function<std::unique_ptr<juce::XmlElement>()> fetch)
+        : result (std::async (std::launch::async, std::move (fetch)))
+    {}
+
+    /** Whether the fetch has ended, waiting up to kHungTest for it. */
+    bool ended() { return result.wait_for (kHungTest) == std::future_status::ready; }
+};
 } // namespace
 
 TEST (PresetDownload, FallsBackToTheSecondServerWithTheExactRequest)
@@ -105,37 +135,43 @@ TEST (PresetDownload, OversizedBodyIsNoDocument)
     EXPECT_EQ (fetcher.FetchXmlFromHost (kEnglishPath, ServerAt (server)), nullptr);
 }
 
-TEST (PresetDownload, CancelEndsAStalledFetchPromptly)
+// A trickle passes the client's low-speed limit for ever and a stalled server holds the
+// connection until the test ends, so each of these fetches ends only by what it tests; a
+// large read piece waits far longer than the test for a trickle to fill it.
+TEST (PresetDownload, CancelEndsAFetchWhileItConnectsOrReads)
 {
-    TestHttpServer::Reply stall;
+    TestHttpServer::Reply stall, trickle;
     stall.stall = true;
-    TestHttpServer server (stall);
-    PresetFetcher fetcher;
+    trickle.trickle = true;
+    for (const auto& reply : { stall, trickle })
+    {
+        SCOPED_TRACE (reply.stall ? "stalled before the head" : "trickling the body");
+        TestHttpServer server (reply);
+        PresetFetcher fetcher;
+        fetcher.overallDeadlineMs = 1000 * 1000;
+        FetchOnThread fetch ([&] { return fetcher.FetchOnlineXml (kEnglishPath, { ServerAt (server), ServerAt (server) }); });
+        ASSERT_TRUE (PollUntil ([&] { return ! server.requests().empty(); }));
 
-    std::unique_ptr<juce::XmlElement> result;
-    std::thread fetch ([&] { result = fetcher.FetchOnlineXml (kEnglishPath, { ServerAt (server), ServerAt (server) }); });
-    while (server.requests().empty())
-        juce::Thread::sleep (10);
-
-    const auto start = juce::Time::getMillisecondCounter();
-    fetcher.cancel();
-    fetch.join();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2000u);
-    EXPECT_EQ (result, nullptr);
-    EXPECT_EQ (server.requests().size(), 1u); // a cancelled fetch asks no further server
+        fetcher.cancel();
+        ASSERT_TRUE (fetch.ended());
+        EXPECT_EQ (fetch.result.get(), nullptr);
+        EXPECT_EQ (server.requests().size(), 1u); // a cancelled fetch asks no further server
+    }
 }
 
-TEST (PresetDownload, OverallDeadlineEndsATrickle)
+TEST (PresetDownload, OverallDeadlineEndsATrickleAndTheNextServerIsAsked)
 {
-    // 200 bytes a second pass the client's low-speed limit for ever.
     TestHttpServer::Reply trickle;
     trickle.trickle = true;
-    TestHttpServer server (trickle);
+    TestHttpServer first (trickle), second ({ 200, ValidList ("Second") });
     PresetFetcher fetcher;
     fetcher.overallDeadlineMs = 500;
-    const auto start = juce::Time::getMillisecondCounter();
-    EXPECT_EQ (fetcher.FetchXmlFromHost (kEnglishPath, ServerAt (server)), nullptr);
-    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 4500u);
+    FetchOnThread fetch ([&] { return fetcher.FetchOnlineXml (kEnglishPath, { ServerAt (first), ServerAt (second) }); });
+    ASSERT_TRUE (fetch.ended());
+    const auto root = fetch.result.get();
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getChildElement (0)->getAttributeValue (0), "Second");
+    EXPECT_EQ (first.requests().size(), 1u);
 }
 
 TEST (PresetDownload, SelfSignedCertificateIsRefused)

@@ -1,5 +1,6 @@
 // The custom preset page and the about page inside a headless main panel whose device
 // entry points are recorders; downloads go to servers on 127.0.0.1.
+#include "CapturedLog.h"
 #include "MessageDrain.h"
 #include "PresetServers.h"
 #include "main_panel_fixture.h"
@@ -363,13 +364,13 @@ TEST_P (PresetPageLanguageTest, FailureAlertAndBusyTipTexts)
     EXPECT_EQ (alerts[1].text,
                GetParam() == 1 ? juce::String ("Downloading sound effects,^_^ ") : juce::String::fromUTF8 ("正在下载音效,^_^ "));
 
-    // Destroying the page while the server holds the request returns promptly, the
-    // thread stopped by itself.
-    for (int i = 0; i < 500 && stalled.requests().empty(); ++i)
-        juce::Thread::sleep (10);
-    const auto start = juce::Time::getMillisecondCounter();
+    // Destroying the page while the server holds the request stops the run: it ends
+    // within the page's wait instead of being left behind, and asks no further server.
+    EXPECT_TRUE (DispatchUntil ([&] { return ! stalled.requests().empty(); }, 120000));
+    CapturedLog log;
     panel.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2500u);
+    EXPECT_FALSE (log.lines().joinIntoString ("\n").contains ("still running"));
+    EXPECT_TRUE (DispatchUntil ([] { return olvanq_zdy_set::runStatesAlive() == 0; }, 120000));
     EXPECT_EQ (stalled.requests().size(), 1u);
 }
 
@@ -434,11 +435,13 @@ TEST_F (PresetPageTest, DestructionWaitsAtMost2000MsAndTheRunLeftBehindLeavesThe
     click (page().refresh_btn());
     ASSERT_TRUE (held.wait (20000));
 
+    // The page waits its time, then leaves the held run behind (it does not wait for it).
+    CapturedLog log;
     const auto start = juce::Time::getMillisecondCounter();
     panel.reset();
-    const auto waited = juce::Time::getMillisecondCounter() - start;
-    EXPECT_GE (waited, (juce::uint32) olvanq_zdy_set::kStopWaitMs);
-    EXPECT_LT (waited, (juce::uint32) olvanq_zdy_set::kStopWaitMs + 1000);
+    EXPECT_GE (juce::Time::getMillisecondCounter() - start, (juce::uint32) olvanq_zdy_set::kStopWaitMs);
+    EXPECT_EQ (olvanq_zdy_set::runStatesAlive(), 1);
+    EXPECT_TRUE (log.lines().joinIntoString ("\n").contains ("download thread still running"));
 
     // Let go, the run finishes on its own state: no alert, no preset file, and (under the
     // sanitizers) no touch of the page's memory.

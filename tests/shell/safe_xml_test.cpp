@@ -1,6 +1,8 @@
+#include "CapturedLog.h"
 #include "shell/SafeXml.h"
 
 #include <gtest/gtest.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <cstring>
 #include <string>
@@ -126,5 +128,128 @@ TEST (SafeXml, SizeAndPartsCapped)
 
     const auto parts = "<r>" + Repeat ("<a b='1'/>", (int) safe_xml::kMaxParts / 2) + "</r>";
     EXPECT_NE (safe_xml::WhyRefused (parts.data(), parts.size()), nullptr);
+}
+} // namespace
+
+namespace
+{
+std::string Attribute (const std::string& name, const std::string& value) { return " " + name + "=\"" + value + "\""; }
+
+// JUCE's parser copies an attribute's value so far at every reference in it and pools
+// every attribute name in a sorted array: what makes it slow is refused, what the
+// panel's documents hold stays far inside.
+TEST (SafeXml, WorkBoundedAtTheCaps)
+{
+    const auto cap = safe_xml::kMaxReferencedValueBytes;
+    const auto references = [] (std::size_t bytes) { return Repeat ("&amp;", (int) bytes / 5) + std::string (bytes % 5, 'x'); };
+    std::string names;
+    for (std::size_t i = 0; i < safe_xml::kMaxAttributeNames; ++i)
+        names += Attribute ("n" + std::to_string (i), "1");
+
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "a value with references at the cap", "<r" + Attribute ("a", references (cap)) + "/>", false },
+        { "one byte more", "<r" + Attribute ("a", references (cap + 1)) + "/>", true },
+        { "a reference at the far end of a long value", "<r" + Attribute ("a", std::string (cap, 'x') + "&lt;") + "/>", true },
+        { "3,000,000 references in one value", "<r" + Attribute ("a", Repeat ("&amp;", 3000000)) + "/>", true },
+        { "many values at the cap", "<r>" + Repeat ("<a" + Attribute ("a", references (cap)) + "/>", 1000) + "</r>", false },
+        { "a long value without references is read in one piece", "<r" + Attribute ("a", std::string (1 << 20, 'x')) + "/>", false },
+        { "references in text are read linearly", "<r>" + Repeat ("&amp;x", 1 << 18) + "</r>", false },
+        { "a name at the cap",
+          "<" + std::string (safe_xml::kMaxNameBytes, 'r') + Attribute (std::string (safe_xml::kMaxNameBytes, 'a'), "") + "/>",
+          false },
+        { "a longer element name", "<" + std::string (safe_xml::kMaxNameBytes + 1, 'r') + "/>", true },
+        { "a longer attribute name", "<r" + Attribute (std::string (safe_xml::kMaxNameBytes + 1, 'a'), "") + "/>", true },
+        { "different attribute names at the cap, each used many times", "<r>" + Repeat ("<a" + names + "/>", 20) + "</r>", false },
+        { "one name more", "<r" + names + Attribute ("other", "1") + "/>", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (safe_xml::WhyRefused (c.text.data(), c.text.size()) != nullptr, c.refused);
+    }
+}
+} // namespace
+
+namespace
+{
+std::string Cjk (int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += "\xE4\xB8\xAD"; // U+4E2D
+    return out;
+}
+
+// Whatever the panel stores, JUCE's writer puts out something the guard admits: a
+// character beyond ASCII becomes a reference, markup in a value becomes references or,
+// when it is XML, a child element. The window settings keep every such value.
+TEST (SafeXml, WhatJucesWriterWritesIsAdmitted)
+{
+    const std::string values[] = {
+        "10 20 800 600",
+        "",
+        "3",
+        "\xE4\xB8\xAD\xE6\x96\x87", // begins with a character beyond ASCII: "&#20013;&#25991;"
+        "\xC3\xA9t\xC3\xA9",
+        "\xF0\x9F\x8E\xA4 mic",
+        "\xE3\x80\x80<a/>", // an ideographic space, a blank in some locales, then markup
+        " \xE4\xB8\xAD<a>",
+        "a & b; &amp; &#20013;",
+        "a < b > c",
+        "<",
+        "<a>",
+        "</a>",
+        "<not xml",
+        "<> <= 3",
+        "\"double\" and 'single'",
+        "line\nbreak\r\nand\ttab",
+        "<b>bold &amp; \xE4\xB8\xAD</b>",
+        "<KNOWNPLUGINS><PLUGIN name=\"Gain\" file=\"/\xE4\xB8\xAD/x\"/></KNOWNPLUGINS>",
+        "<!-- a comment -->",
+        Cjk (400),
+        "<p a=\"" + Cjk (400) + "\"/>",
+    };
+    juce::TemporaryFile holder;
+    const auto file = holder.getFile();
+    for (const auto& bytes : values)
+    {
+        const auto value = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+        SCOPED_TRACE (bytes);
+
+        // As an attribute and as text of an element, written by XmlElement::writeTo.
+        juce::XmlElement element ("e");
+        element.setAttribute ("v", value);
+        element.addTextElement (value);
+        const auto written = element.toString();
+        EXPECT_EQ (safe_xml::WhyRefused (written.toRawUTF8(), written.getNumBytesAsUTF8()), nullptr) << written;
+        const auto read = ParseXmlSafely (written);
+        ASSERT_NE (read, nullptr);
+        EXPECT_EQ (read->getStringAttribute ("v"), value);
+
+        // As a value of the window settings, written by the framework.
+        file.deleteFile();
+        juce::PropertiesFile::Options options;
+        options.millisecondsBeforeSaving = -1; // saved here, by hand
+        {
+            juce::PropertiesFile settings (file, options);
+            settings.setValue ("mainWindowPos", "10 20 800 600");
+            settings.setValue ("value", value);
+            ASSERT_TRUE (settings.save());
+        }
+        // What the framework reads back without the check, compared with what it reads after.
+        options.doNotSave = true;
+        const auto plain = juce::PropertiesFile (file, options).getValue ("value");
+        CapturedLog log;
+        DropRefusedSettingsFile (file);
+        EXPECT_TRUE (log.lines().isEmpty()) << log.lines().joinIntoString ("\n");
+        ASSERT_TRUE (file.existsAsFile());
+        EXPECT_EQ (juce::PropertiesFile (file, options).getValue ("value"), plain);
+    }
 }
 } // namespace
