@@ -20,7 +20,7 @@ mkdir -p "$saved"
 rec_state() {
   mark
   send REC
-  wait_for '^REC ' 3 && echo "$line"
+  wait_for '^REC ' && echo "$line"
 }
 
 wait_rec() { wait_field rec_state "$@"; }     # name, value
@@ -39,12 +39,12 @@ alert_gone() { [ -z "$(alert_window "$1")" ]; } # title
 # gone from the screen before this returns. Modal alerts keep the event loop running, so
 # the test build's lines still come.
 expect_alert() { # what, "title|message"
-  if wait_for "^ALERT " 5; then
+  if wait_for "^ALERT "; then
     check "$1" test "${line#ALERT }" = "$2"
     local title="${2%%|*}"
     [ -n "$(find_window --name "^$title\$")" ] || fail "$1: the alert window never showed"
     xdotool key Return
-    wait_until 5 alert_gone "$title" || fail "$1: the alert stayed"
+    wait_until "$PATIENCE" alert_gone "$title" || fail "$1: the alert stayed"
     sync_panel || fail "$1: no SYNC answer after the alert"
   else
     fail "$1: no alert"
