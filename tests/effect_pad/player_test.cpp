@@ -262,7 +262,7 @@ TEST_F (PlayerTest, DestroyingAPlayingPlayerWhileTheDeviceRuns)
         ASSERT_TRUE (player.Play());
         // Destroyed only once the audio thread is inside its sound.
         const int before = meter.loudFrames.load();
-        ASSERT_TRUE (DispatchUntil ([&] { return meter.loudFrames.load() > before; }, 30000));
+        ASSERT_TRUE (DispatchUntil ([&] { return meter.loudFrames.load() > before; }));
     }
 }
 } // namespace

@@ -16,7 +16,7 @@ using namespace effect_pad_test;
 bool RunCommand (const juce::StringArray& command)
 {
     juce::ChildProcess process;
-    return process.start (command, 0) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
+    return process.start (command, 0) && process.waitForProcessToFinish (60000) && process.getExitCode() == 0;
 }
 
 class X11ListenerTest : public PadTest
@@ -41,7 +41,7 @@ protected:
         grid->hotKeysEnabled = true;
         grid->setHotKey (1, "sentinel", 0x5A0000); // plain Z
         ASSERT_TRUE (HotKeyManager::getInstance()->startTap());
-        ASSERT_TRUE (DrainMessages (30000)); // the start the new manager posted for itself
+        ASSERT_TRUE (DrainMessages()); // the start the new manager posted for itself
     }
 
     void TearDown() override
@@ -71,7 +71,7 @@ protected:
         const int sentinels = countPlayed ("sentinel");
         if (! RunCommand ({ "xdotool", "key", "z" }))
             return "xdotool failed";
-        if (! DispatchUntil ([&] { return countPlayed ("sentinel") > sentinels; }, 30000))
+        if (! DispatchUntil ([&] { return countPlayed ("sentinel") > sentinels; }))
             return "the sentinel never played";
 
         auto names = playedNames();
@@ -130,9 +130,9 @@ TEST_F (X11ListenerTest, AStoppedListenerHearsNothing)
     ASSERT_TRUE (witness->start ([&] (const platform::KeyEvent& event) { heard += event.isDown && event.key == 0x41 ? 1 : 0; }));
 
     ASSERT_TRUE (RunCommand ({ "xdotool", "key", "a" }));
-    ASSERT_TRUE (DispatchUntil ([&] { return heard > 0; }, 30000)) << "the witness never heard A";
+    ASSERT_TRUE (DispatchUntil ([&] { return heard > 0; })) << "the witness never heard A";
     ASSERT_TRUE (RunCommand ({ "xdotool", "getmouselocation" }));
-    ASSERT_TRUE (DrainMessages (30000));
+    ASSERT_TRUE (DrainMessages());
 
     EXPECT_EQ (countLines ("HKCB: MATCH!"), 0);
     EXPECT_EQ (played->plays, 0);

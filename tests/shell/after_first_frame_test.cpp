@@ -52,6 +52,6 @@ TEST_F (AfterFirstFrameTest, AWindowThatNeverDrawsStillGetsItsWorkDone)
 {
     WaitForFirstFrame();
     RunAfterFirstFrame (note ('a'));
-    EXPECT_TRUE (DispatchUntil ([this] { return ran == "a"; }, 5000));
+    EXPECT_TRUE (DispatchUntil ([this] { return ran == "a"; }));
 }
 } // namespace
