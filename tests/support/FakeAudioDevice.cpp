@@ -150,7 +150,7 @@ void FakeAudioDevice::runOneBlock()
         const auto step = 2.0 * juce::MathConstants<double>::pi * (440.0 + 220.0 * c) / opts.sampleRate;
 
         for (int i = 0; i < opts.blockSize; ++i)
-            inputs.setSample (c, i, 0.5f * (float) std::sin (step * (double) (framesDone + i)));
+            inputs.setSample (c, i, 0.5f * (float) std::sin (step * (double) (framesDone.load() + i)));
     }
 
     outputs.clear();

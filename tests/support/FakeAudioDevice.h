@@ -66,6 +66,10 @@ public:
     /** The largest absolute output sample since the last call. */
     float takeOutputPeak();
 
+    /** The frames the callbacks have been given since the device was made: the device's
+        own clock, which a loaded machine slows down but never skips. */
+    juce::int64 framesRun() const { return framesDone.load(); }
+
 private:
     class Clock;
     void runOneBlock();
@@ -76,7 +80,7 @@ private:
     juce::CriticalSection callbackLock;
     juce::AudioIODeviceCallback* current = nullptr;
     juce::AudioBuffer<float> inputs, outputs;
-    juce::int64 framesDone = 0;
+    std::atomic<juce::int64> framesDone { 0 };
     std::atomic<float> outputPeak { 0.0f };
     std::unique_ptr<Clock> clock;
 };
