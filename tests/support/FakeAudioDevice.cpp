@@ -8,6 +8,7 @@ namespace
 {
 juce::CriticalSection observerLock;
 BlockObserver observer;
+std::atomic<juce::int64> framesOfAllDevices { 0 };
 
 juce::StringArray ChannelNames (const char* prefix, int count)
 {
@@ -133,6 +134,8 @@ void FakeAudioDevice::pump (int numBlocks)
         runOneBlock();
 }
 
+juce::int64 FakeAudioDevice::framesRunByAll() { return framesOfAllDevices.load(); }
+
 float FakeAudioDevice::takeOutputPeak() { return outputPeak.exchange (0.0f); }
 
 void FakeAudioDevice::runOneBlock()
@@ -150,7 +153,7 @@ void FakeAudioDevice::runOneBlock()
         const auto step = 2.0 * juce::MathConstants<double>::pi * (440.0 + 220.0 * c) / opts.sampleRate;
 
         for (int i = 0; i < opts.blockSize; ++i)
-            inputs.setSample (c, i, 0.5f * (float) std::sin (step * (double) (framesDone.load() + i)));
+            inputs.setSample (c, i, 0.5f * (float) std::sin (step * (double) (framesDone + i)));
     }
 
     outputs.clear();
@@ -161,6 +164,7 @@ void FakeAudioDevice::runOneBlock()
                                                opts.blockSize,
                                                {});
     framesDone += opts.blockSize;
+    framesOfAllDevices += opts.blockSize;
 
     float peak = 0.0f;
 

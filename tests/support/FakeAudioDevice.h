@@ -66,9 +66,10 @@ public:
     /** The largest absolute output sample since the last call. */
     float takeOutputPeak();
 
-    /** The frames the callbacks have been given since the device was made: the device's
-        own clock, which a loaded machine slows down but never skips. */
-    juce::int64 framesRun() const { return framesDone.load(); }
+    /** The frames the callbacks of every fake device have been given so far in this process:
+        the devices' own clock, which a loaded machine slows down but never skips, and which
+        goes on across a device reopened with another setup. */
+    static juce::int64 framesRunByAll();
 
 private:
     class Clock;
@@ -80,7 +81,7 @@ private:
     juce::CriticalSection callbackLock;
     juce::AudioIODeviceCallback* current = nullptr;
     juce::AudioBuffer<float> inputs, outputs;
-    std::atomic<juce::int64> framesDone { 0 };
+    juce::int64 framesDone = 0;
     std::atomic<float> outputPeak { 0.0f };
     std::unique_ptr<Clock> clock;
 };

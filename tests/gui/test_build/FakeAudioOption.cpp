@@ -34,7 +34,7 @@ void InstallFakeAudioIfAsked (const juce::StringArray& args)
 juce::int64 FakeFramesRun()
 {
     auto* device = FakeDevice();
-    return device != nullptr && device->isPlaying() ? device->framesRun() : -1;
+    return device != nullptr && device->isPlaying() ? fake_audio::FakeAudioDevice::framesRunByAll() : -1;
 }
 
 float TakeFakeOutputPeak()
