@@ -49,8 +49,7 @@ LANG=en_US.UTF-8 timeout "$PATIENCE" "$panel" >"$work/second.log" 2>&1
 check "second start exits 0" test $? -eq 0
 check "first panel still running" kill -0 "$panel_pid"
 
-# The close button (first slot) quits, leaks nothing, stores the window state. How soon is
-# the start-up benchmark's business; here only the exit counts.
+# The close button (first slot) quits, leaks nothing, stores the window state.
 wait_idle "$panel_pid"
 click_in_window "$win" 20 18
 check "close button quits" wait_for_exit "$panel_pid"
