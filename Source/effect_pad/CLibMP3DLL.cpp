@@ -15,6 +15,7 @@ struct CLibMP3DLL::Impl
     juce::AudioDeviceManager* connectedManager = nullptr;
     bool loaded = false;
     double sourceRate = 0.0;
+    int acknowledgedStops = 0;
 
     Impl() { formatManager.registerBasicFormats(); }
 
@@ -37,7 +38,10 @@ struct CLibMP3DLL::Impl
             return;
 
         if (transportIsPulled())
+        {
+            acknowledgedStops += transport->isPlaying() ? 1 : 0;
             transport->stop();
+        }
         else if (transport->isPlaying())
             transport->setSource (readerSource.get(), 0, nullptr, sourceRate, 2);
     }
@@ -159,3 +163,5 @@ bool CLibMP3DLL::SetVolume (juce::int64 volume)
 }
 
 float CLibMP3DLL::getGainForTesting() const { return impl->transport != nullptr ? impl->transport->getGain() : -1.0f; }
+
+int CLibMP3DLL::getAcknowledgedStopsForTesting() const { return impl->acknowledgedStops; }

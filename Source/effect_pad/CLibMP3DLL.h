@@ -23,6 +23,9 @@ public:
     /** The transport's gain, or -1 with nothing loaded (tests). */
     float getGainForTesting() const;
 
+    /** How many stops so far waited for the audio thread to acknowledge them (tests). */
+    int getAcknowledgedStopsForTesting() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl;

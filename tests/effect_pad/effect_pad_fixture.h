@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FixedPermissions.h"
+#include "MessageDrain.h"
 #include "effect_pad/EffectLog.h"
 #include "effect_pad/EffectPlayer.h"
 #include "effect_pad/EnumPanel.h"
@@ -168,7 +169,8 @@ protected:
         return n;
     }
 
-    /** Runs the message loop until it is idle for a moment. */
-    static void pump (int ms = 50) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+    /** Runs the message loop until everything posted so far has been handled, with what
+        that posts in turn. */
+    static void pump() { EXPECT_TRUE (DrainMessages()) << "the message loop never ran dry"; }
 };
 } // namespace effect_pad_test

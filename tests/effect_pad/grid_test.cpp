@@ -128,7 +128,8 @@ TEST_F (GridTest, OnlyRegularFilesAreEffectsAndAFifoNeverBlocksPlaying)
         const auto file = effect_files::Resolve (soundDir(), name);
         auto loading = std::async (std::launch::async, [file] { return CLibMP3DLL().Load (file.getFullPathName()); });
 
-        if (loading.wait_for (std::chrono::seconds (5)) != std::future_status::ready)
+        // A load that blocks never returns: the deadline only ends the test then.
+        if (loading.wait_for (std::chrono::seconds (30)) != std::future_status::ready)
         {
             // Unblock the stuck open before failing, so the test ends.
             juce::FileOutputStream (file).writeText ("x", false, false, nullptr);

@@ -220,7 +220,7 @@ TEST_F (TapStartTest, StartIsRefusedOffTheMessageThread)
         outcome->started = manager->startTap();
         outcome->returned.signal();
     }));
-    ASSERT_TRUE (outcome->returned.wait (10000)) << "startTap did not return on the other thread";
+    ASSERT_TRUE (outcome->returned.wait (60000)) << "startTap did not return on the other thread";
     EXPECT_FALSE (outcome->started);
     EXPECT_TRUE (logLines.contains ("HK: ERROR startTap must run on main thread!"));
     EXPECT_EQ (tap->startCalls, 0);

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 namespace
 {
 using namespace effect_pad_test;
@@ -200,10 +202,7 @@ TEST_F (PadColumnTest, ImportCopiesMp3FilesAndKeepsHotKeysByName)
     elsewhere.getChildFile ("New.MP3").replaceWithText ("new");
     elsewhere.getChildFile ("notes.txt").replaceWithText ("not an effect");
     const auto fifo = elsewhere.getChildFile ("pipe.mp3");
-    juce::ChildProcess mkfifo;
-    ASSERT_TRUE (mkfifo.start (juce::StringArray { "mkfifo", fifo.getFullPathName() }));
-    mkfifo.waitForProcessToFinish (5000);
-    ASSERT_TRUE (fifo.exists());
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
     // A link to the folder: its abc.mp3 is the target itself.
     const auto linkedFolder = elsewhere.getChildFile ("sounds");
     ASSERT_TRUE (soundDir().createSymbolicLink (linkedFolder, true));

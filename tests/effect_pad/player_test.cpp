@@ -1,4 +1,5 @@
 #include "FakeAudioDevice.h"
+#include "MessageDrain.h"
 #include "effect_pad/CLibMP3DLL.h"
 #include "effect_pad/EffectLog.h"
 #include "shell/AppEnvironment.h"
@@ -214,8 +215,10 @@ TEST_F (PlayerTest, AnEffectKeepsItsLengthOnADeviceOfAnotherRate)
     EXPECT_NEAR (meter.loudFrames.load(), 12000, 40);
 }
 
-TEST_F (PlayerTest, StopReturnsAtOnceWhenNoDeviceRuns)
+TEST_F (PlayerTest, OnlyARunningDeviceIsAskedToAcknowledgeAStop)
 {
+    // With no device pulling the transport, its own stop would hold the message thread for
+    // a second waiting for an acknowledgement that cannot come.
     SetAudioDeviceManagerFactoryForTesting ([] {
         struct NoDevices : juce::AudioDeviceManager
         {
@@ -224,15 +227,25 @@ TEST_F (PlayerTest, StopReturnsAtOnceWhenNoDeviceRuns)
         return std::make_unique<NoDevices>();
     });
 
+    {
+        CLibMP3DLL player;
+        ASSERT_TRUE (player.Load (beepMp3.getFullPathName()));
+        ASSERT_TRUE (player.Play());
+        player.Stop();
+        ASSERT_TRUE (player.Play());
+        ASSERT_TRUE (player.Load (beepMp3.getFullPathName())); // stops again on the way
+        ASSERT_TRUE (player.Play());
+        EXPECT_EQ (player.getAcknowledgedStopsForTesting(), 0);
+    }
+
+    // A running device does acknowledge: there the transport's own stop is used.
+    useFakeDevice (true);
+    device();
     CLibMP3DLL player;
     ASSERT_TRUE (player.Load (beepMp3.getFullPathName()));
     ASSERT_TRUE (player.Play());
-
-    const auto start = juce::Time::getMillisecondCounterHiRes();
     player.Stop();
-    ASSERT_TRUE (player.Load (beepMp3.getFullPathName())); // stops again on the way
-    ASSERT_TRUE (player.Play());
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 200.0);
+    EXPECT_EQ (player.getAcknowledgedStopsForTesting(), 1);
 }
 
 TEST_F (PlayerTest, DestroyingAPlayingPlayerWhileTheDeviceRuns)
@@ -243,12 +256,13 @@ TEST_F (PlayerTest, DestroyingAPlayingPlayerWhileTheDeviceRuns)
 
     for (int round = 0; round < 5; ++round)
     {
+        SCOPED_TRACE (round);
         CLibMP3DLL player;
         ASSERT_TRUE (player.Load (beepMp3.getFullPathName()));
         ASSERT_TRUE (player.Play());
-        juce::Thread::sleep (30);
+        // Destroyed only once the audio thread is inside its sound.
+        const int before = meter.loudFrames.load();
+        ASSERT_TRUE (DispatchUntil ([&] { return meter.loudFrames.load() > before; }));
     }
-
-    EXPECT_GT (meter.loudFrames.load(), 0);
 }
 } // namespace

@@ -1,10 +1,13 @@
 // The real X11 RECORD listener under Xvfb: keys sent with xdotool while another X
 // client's window has the focus. The NoAccess cases run on a server without RECORD and
 // in a session that calls itself Wayland.
+#include "MessageDrain.h"
 #include "effect_pad_fixture.h"
 
 #include "effect_pad/SpecialVoicePanel.h"
 #include "shell/IniStore.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -13,7 +16,7 @@ using namespace effect_pad_test;
 bool RunCommand (const juce::StringArray& command)
 {
     juce::ChildProcess process;
-    return process.start (command, 0) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
+    return process.start (command, 0) && process.waitForProcessToFinish (60000) && process.getExitCode() == 0;
 }
 
 class X11ListenerTest : public PadTest
@@ -33,9 +36,12 @@ protected:
             RunCommand ({ "xdotool", "search", "--sync", "--onlyvisible", "--classname", "other-client", "windowfocus", "--sync" }));
 
         touch ("fx.mp3");
+        touch ("sentinel.mp3");
         grid = makeGrid();
         grid->hotKeysEnabled = true;
+        grid->setHotKey (1, "sentinel", 0x5A0000); // plain Z
         ASSERT_TRUE (HotKeyManager::getInstance()->startTap());
+        ASSERT_TRUE (DrainMessages()); // the start the new manager posted for itself
     }
 
     void TearDown() override
@@ -46,14 +52,37 @@ protected:
         PadTest::TearDown();
     }
 
-    /** Pumps the message loop until the count of plays reaches the expected one, then a
-        little longer to see that no more come. */
-    void pumpForPlays (int expected)
+    /** The effects played so far, by name. */
+    juce::StringArray playedNames() const
     {
-        const auto end = juce::Time::getMillisecondCounter() + 3000;
-        while (played->plays < expected && juce::Time::getMillisecondCounter() < end)
-            pump (20);
-        pump (300);
+        juce::StringArray names;
+        for (const auto& path : played->loads)
+            names.add (juce::File (path).getFileNameWithoutExtension());
+        return names;
+    }
+
+    /** Presses the sentinel key and runs the message loop until its effect has played;
+        returns the other effects played so far, joined by commas.
+        The X server reports keys in order and the grid plays them in order, so by then
+        every key pressed before it has been heard and acted on: what played is all that
+        those keys will ever play. */
+    std::string playedBeforeSentinel()
+    {
+        const int sentinels = countPlayed ("sentinel");
+        if (! RunCommand ({ "xdotool", "key", "z" }))
+            return "xdotool failed";
+        if (! DispatchUntil ([&] { return countPlayed ("sentinel") > sentinels; }))
+            return "the sentinel never played";
+
+        auto names = playedNames();
+        names.removeString ("sentinel");
+        return names.joinIntoString (",").toStdString();
+    }
+
+    int countPlayed (const juce::String& name) const
+    {
+        const auto names = playedNames();
+        return (int) std::count (names.begin(), names.end(), name);
     }
 };
 
@@ -65,14 +94,12 @@ TEST_F (X11ListenerTest, AKeyPressedInAnotherWindowPlaysTheEffectOnce)
 
     grid->setHotKey (1, "fx", 0x410000); // plain A
     ASSERT_TRUE (RunCommand ({ "xdotool", "key", "a" }));
-    pumpForPlays (1);
-    EXPECT_EQ (played->plays, 1);
+    EXPECT_EQ (playedBeforeSentinel(), "fx");
     EXPECT_EQ (countLines ("HKCB: MATCH! name=fx"), 1);
 
     // Shift+A is another hot key; it does not play plain A's effect.
     ASSERT_TRUE (RunCommand ({ "xdotool", "key", "shift+a" }));
-    pump (500);
-    EXPECT_EQ (played->plays, 1);
+    EXPECT_EQ (playedBeforeSentinel(), "fx");
 }
 
 TEST_F (X11ListenerTest, KeypadKeysWhateverTheNumLock)
@@ -81,14 +108,11 @@ TEST_F (X11ListenerTest, KeypadKeysWhateverTheNumLock)
 
     // xdotool switches NumLock on to send KP_1; KP_End is the same key with it off.
     ASSERT_TRUE (RunCommand ({ "xdotool", "key", "KP_1" }));
-    pumpForPlays (1);
-    EXPECT_EQ (played->plays, 1);
+    EXPECT_EQ (playedBeforeSentinel(), "fx");
 
     ASSERT_TRUE (RunCommand ({ "xdotool", "key", "Num_Lock" })); // off again, for the tests after
-    pump (100);
     ASSERT_TRUE (RunCommand ({ "xdotool", "key", "KP_End" }));
-    pumpForPlays (2);
-    EXPECT_EQ (played->plays, 2);
+    EXPECT_EQ (playedBeforeSentinel(), "fx,fx");
 }
 
 TEST_F (X11ListenerTest, AStoppedListenerHearsNothing)
@@ -97,8 +121,20 @@ TEST_F (X11ListenerTest, AStoppedListenerHearsNothing)
     HotKeyManager::getInstance()->stopTap();
     EXPECT_FALSE (HotKeyManager::getInstance()->isTapRunning());
 
+    // A listener of the test's own is the witness: the X server hands a key to every
+    // listener in the same pass, so once the witness has it, and a round trip later, a
+    // listener still on the loop would have it waiting on its socket.
+    int heard = 0;
+    auto witness = platform::CreateX11RecordKeyTap ([] (const juce::String&) {});
+    ASSERT_TRUE (witness->resolve());
+    ASSERT_TRUE (witness->start ([&] (const platform::KeyEvent& event) { heard += event.isDown && event.key == 0x41 ? 1 : 0; }));
+
     ASSERT_TRUE (RunCommand ({ "xdotool", "key", "a" }));
-    pump (500);
+    ASSERT_TRUE (DispatchUntil ([&] { return heard > 0; })) << "the witness never heard A";
+    ASSERT_TRUE (RunCommand ({ "xdotool", "getmouselocation" }));
+    ASSERT_TRUE (DrainMessages());
+
+    EXPECT_EQ (countLines ("HKCB: MATCH!"), 0);
     EXPECT_EQ (played->plays, 0);
 }
 

@@ -40,7 +40,7 @@ click_tile_menu() { pad_click $(tile_xy "$1" 81 33); }
 click_hot_keys_on() { pad_click 112 36; }
 click_import() { pad_click 309 36; }
 
-pad_state() { mark; send PAD; wait_for '^PAD ' 5 && pad="$line" || pad=""; }
+pad_state() { mark; send PAD; wait_for '^PAD ' && pad="$line" || pad=""; }
 expect_pad() { # what, field=value ...
   local what="$1"; shift; pad_state
   local f bad=""
@@ -50,7 +50,7 @@ expect_pad() { # what, field=value ...
 
 # expect_played <what> <name>: one PLAYED line for the effect, louder than silence.
 expect_played() {
-  if wait_for "^PLAYED $2 " 5; then
+  if wait_for "^PLAYED $2 "; then
     local peak="${line##* }"
     check "$1 (peak $peak)" awk -v p="$peak" 'BEGIN { exit !(p > 0.01) }'
   else
@@ -75,14 +75,14 @@ if [ "$MODE" = no-record ]; then
       mark
       send SWITCH ON
       # Its title line and its text line come together.
-      if wait_for '^ALERT TEXT ' 5; then
+      if wait_for '^ALERT TEXT '; then
         check "$run: the hot-key alert opens" grep -aqE '^ALERT (Global Hot Keys Unavailable|全局快捷键不可用)$' "$out"
         check "$run: it names the cause" grep -qF "$cause" <<<"$line"
         check "$run: and how to get an Xorg session" grep -qF Xorg <<<"$line"
         check "$run: its button only closes it" grep -qE '\|(OK|确定)$' <<<"$line"
         shot "no-record-alert-$session-${language%%.*}"
         send DISMISS
-        wait_for '^ALERT CLOSED$' 5 || fail "$run: alert did not close"
+        wait_for '^ALERT CLOSED$' || fail "$run: alert did not close"
       else
         fail "$run: no hot-key alert"
       fi
@@ -119,7 +119,7 @@ for language in en_US.UTF-8 zh_CN.UTF-8; do
   expect_played "$tag: Laugh.MP3 plays" Laugh
   mark; from=$seen
   click_tile_name 1
-  check "$tag: a broken MP3 is reported, not played" wait_for 'CLibMP3DLL: Failed to create reader for file' 5
+  check "$tag: a broken MP3 is reported, not played" wait_for 'CLibMP3DLL: Failed to create reader for file'
   check "$tag: nothing started for it" test "$(count_since "$from" '^CLibMP3DLL::Play started')" -eq 0
 
   # Keypad 1 for beep from the tile's menu.
@@ -146,7 +146,7 @@ for language in en_US.UTF-8 zh_CN.UTF-8; do
   check "$tag: exactly once" test "$(count_since "$from" '^CLibMP3DLL::Play started')" -eq 1
   mark; from=$seen
   xdotool key KP_2
-  check "$tag: the map's ../beep is refused" wait_for 'enum_panel::playSound: refused name=../beep' 5
+  check "$tag: the map's ../beep is refused" wait_for 'enum_panel::playSound: refused name=../beep'
   sync_panel || fail "no SYNC answer after keypad 2"
   check "$tag: and nothing sounds" test "$(count_since "$from" '^CLibMP3DLL::Play started')" -eq 0
   xdotool key Num_Lock # xdotool left it on

@@ -13,6 +13,11 @@ ok() { echo "ok: $*"; }
 # check <what> <command...>: the command's success is the check's
 check() { local what="$1"; shift; if "$@"; then ok "$what"; else fail "$what"; fi; }
 
+# Seconds any wait for an event may take before the test counts as hung. Every result is
+# decided by the event itself (a line, a window, an exit); this only ends a test that would
+# otherwise wait for ever, so it is long enough for a machine loaded by a parallel build.
+PATIENCE=60
+
 leaks_nothing() { ! grep -a -q 'Leaked objects' "$1"; }
 asserts_nothing() { ! grep -a -q 'JUCE Assertion failure' "$1"; }
 
@@ -53,9 +58,9 @@ launch() {
 }
 
 # find_window <xdotool search options...>: the first visible window that matches,
-# asking the X server every 20 ms for up to 10 s until one is mapped.
+# asking the X server every 20 ms until one is mapped (up to $PATIENCE s).
 find_window() {
-  local deadline=$((SECONDS + 10)) found
+  local deadline=$((SECONDS + PATIENCE)) found
   while [ $SECONDS -le $deadline ]; do
     found="$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1)"
     [ -n "$found" ] && { echo "$found"; return 0; }
@@ -69,19 +74,19 @@ geometry_of() { # window id -> "x,y wxh"
   xdotool getwindowgeometry "$1" | awk '/Position/ {p=$2} /Geometry/ {g=$2} END {print p " " g}'
 }
 
-# wait_geometry <window> <pattern>: up to 10 s for the X server to report the window's
-# "x,y wxh" matching the pattern.
+# wait_geometry <window> <pattern>: until the X server reports the window's "x,y wxh"
+# matching the pattern.
 geometry_matches() { [[ "$(geometry_of "$1")" == $2 ]]; } # window, pattern
-wait_geometry() { wait_until 10 geometry_matches "$@"; }
+wait_geometry() { wait_until "$PATIENCE" geometry_matches "$@"; }
 
 # A window is mapped before the panel has moved it to the centre; clicks need it there.
 wait_window_in_place() { wait_geometry "$1" "$WINDOW_X,$WINDOW_Y *"; } # window id
 
-# wait_idle <pid>: up to 30 s for the program's main thread to be found asleep (waiting
+# wait_idle <pid>: until the program's main thread to be found asleep (waiting
 # for events) five times in a row, 20 ms apart: everything it was given has been done.
 # The real panel has no SYNC; this tells a busy start-up from one that is ready for input.
 wait_idle() {
-  local deadline=$((SECONDS + 30)) asleep=0 state
+  local deadline=$((SECONDS + PATIENCE)) asleep=0 state
   while [ $asleep -lt 5 ]; do
     [ $SECONDS -ge $deadline ] && return 1
     state="$(sed 's/.*) //' "/proc/$1/task/$1/stat" 2>/dev/null | cut -d' ' -f1)" || return 1
@@ -91,7 +96,7 @@ wait_idle() {
 }
 
 has_exited() { ! kill -0 "$1" 2>/dev/null; } # pid
-wait_for_exit() { wait_until "$2" has_exited "$1"; } # pid, seconds
+wait_for_exit() { wait_until "${2:-$PATIENCE}" has_exited "$1"; } # pid, [seconds]
 
 # gui_stop: the panel started last quits as a user would ask it to (QUIT on the test
 # build's input, SIGTERM for the real panel); one that hangs is killed. Its exit status
@@ -103,7 +108,7 @@ gui_stop() {
   if jobs -p | grep -qx "$panel_pid" && kill -0 "$panel_pid" 2>/dev/null; then
     # In a subshell: a write to an input nobody reads any more must not end the script.
     if [ -n "${panel_input_open:-}" ]; then (echo QUIT >&7) 2>/dev/null; else kill -TERM "$panel_pid"; fi
-    wait_for_exit "$panel_pid" 10 || kill -KILL "$panel_pid" 2>/dev/null
+    wait_for_exit "$panel_pid" || kill -KILL "$panel_pid" 2>/dev/null
   fi
   wait "$panel_pid" 2>/dev/null
   panel_status=$?
@@ -124,7 +129,7 @@ click_at() { xdotool mousemove "$1" "$2" click 1 mousemove 5 5; }
 
 # shot <name>: the whole screen to <artefacts>/<name>.png, with the pointer out of the way,
 # once the panel has drawn everything asked of it: the test build says so by answering
-# SYNC; any other panel is taken when two captures in a row are the same (up to 5 s).
+# SYNC; any other panel is taken when two captures in a row are the same.
 shot() {
   park_mouse
   if [ -n "${panel_input_open:-}" ]; then
@@ -139,7 +144,7 @@ shot_file() { echo "$ARTEFACTS/$1.png"; }
 
 screen_sum() { xwd -root -silent | md5sum; }
 shot_settled() { # name
-  local now previous deadline=$((SECONDS + 5))
+  local now previous deadline=$((SECONDS + PATIENCE))
   previous="$(screen_sum)"
   while now="$(screen_sum)" && [ "$now" != "$previous" ]; do
     [ $SECONDS -ge $deadline ] && { fail "screen still changing for shot $1"; return 1; }
@@ -197,7 +202,7 @@ gui_start() {
   launch "$work/in" "$language" "$out" "$PANEL_TEST_BUILD" "$@"
   exec 7>"$work/in"
   panel_input_open=1
-  wait_for '^READY$' 15 || { fail "test build did not start"; return 1; }
+  wait_for '^READY$' || { fail "test build did not start"; return 1; }
   # READY comes with the window, not with the window mapped in its place.
   local win; win="$(find_window --pid "$panel_pid")"
   [ -n "$win" ] || { fail "test build shows no window"; return 1; }
@@ -210,20 +215,22 @@ send() { echo "$*" >&7; }
 
 # sync_panel [seconds]: returns once the test build has handled everything sent before
 # (and what that set off on the simulated device) and the X server shows the result: the
-# build answers each SYNC line with one of its own. Up to 10 s.
+# build answers each SYNC line with one of its own.
 sync_panel() {
   syncs=$((syncs + 1))
   send SYNC
-  wait_until "${1:-10}" synced
+  wait_until "${1:-$PATIENCE}" synced
 }
 synced() { [ "$(grep -a -c '^SYNC$' "$out")" -ge "$syncs" ]; }
 
 # Lines seen so far; wait_for looks only at lines after the last mark.
 mark() { seen=$(wc -l <"$out"); }
 
-# wait_for <regex> <seconds>: the first new matching line goes to $line.
+# wait_for <regex> [seconds]: the first new matching line goes to $line. Without seconds
+# it waits up to $PATIENCE; 0 looks once, for a line that must not have come by now (after
+# a SYNC answer, say).
 wait_for() {
-  local deadline=$((SECONDS + $2))
+  local deadline=$((SECONDS + ${2:-$PATIENCE}))
   while [ $SECONDS -le $deadline ]; do
     line=$(tail -n +"$(( ${seen:-0} + 1 ))" "$out" | grep -a -m 1 -E "$1")
     if [ -n "$line" ]; then mark; return 0; fi
@@ -241,15 +248,15 @@ sent_nothing_since_mark() { [ "$(count_since "$seen" '^SEND ')" -eq 0 ]; }
 state() {
   mark
   send STATE
-  wait_for '^STATE ' 3 && echo "$line"
+  wait_for '^STATE ' && echo "$line"
 }
 
 field() { # state line, name
   sed -n "s/.* $2=\([^ ]*\).*/\1/p" <<<"$1"
 }
 
-# wait_field <reader> <name> <value>: up to 5 s for the line the reader prints to show it.
-wait_field() { wait_until 5 field_is "$@"; }
+# wait_field <reader> <name> <value>: until the line the reader prints shows it.
+wait_field() { wait_until "$PATIENCE" field_is "$@"; }
 field_is() { [ "$(field "$($1)" "$2")" = "$3" ]; } # reader, name, value
 
 # expect_fields <reader> <what> <name=value>...: one check on a fresh line from the reader.
@@ -295,7 +302,7 @@ set_byte() { # block, index, value -> block
 
 # expect_send <what> <index> <value>: the next block the microphone receives has it
 expect_send() {
-  if wait_for '^SEND ' 3; then
+  if wait_for '^SEND '; then
     last_send="${line#SEND }"
     check "$1 sends byte $2 = $3" test "$(byte_of "$last_send" "$2")" -eq "$3"
   else
@@ -314,7 +321,7 @@ click_sends() {
   mark
   local before=$seen
   click_at "$2" "$3"
-  if ! wait_for '^SEND ' 2; then
+  if ! wait_for '^SEND '; then
     fail "$1: nothing sent"
     return 1
   fi

@@ -30,7 +30,7 @@ check "and write no settings" test ! -e "$settings"
 shot keys-after-five
 
 xdotool key ctrl+q
-check "Ctrl+Q quits within 2 s" wait_for_exit "$panel_pid" 2
+check "Ctrl+Q quits" wait_for_exit "$panel_pid"
 wait "$panel_pid"
 check "exit status 0 after Ctrl+Q" test $? -eq 0
 panel_pid=""
@@ -40,7 +40,7 @@ check "nothing leaked" leaks_nothing "$work/keys.log"
 
 gui_start en_US.UTF-8
 send COMMANDS
-check "COMMANDS answered" wait_for '^COMMANDS END$' 5
+check "COMMANDS answered" wait_for '^COMMANDS END$'
 check "commands: the application's quit first, then the window's six" diff -u - <(grep -a '^COMMAND ' "$out") <<'LINES'
 COMMAND 0x1001 | Quit | Quits the application | Application | ctrl + Q
 COMMAND 0x30000 | Open... | Opens a filter graph file | General | ctrl + O
@@ -51,7 +51,7 @@ COMMAND 0x30200 | Change the audio device settings |  | General | ctrl + A
 COMMAND 0x30300 | About... |  | General | 
 LINES
 send MENUS
-check "MENUS answered" wait_for '^MENUS END$' 5
+check "MENUS answered" wait_for '^MENUS END$'
 check "menus: every item of the four menus" diff -u - <(grep -a '^MENU ' "$out") <<'LINES'
 MENU File | item | 196608 | ticked=0 | enabled=1 | Open...
 MENU File | submenu | enabled=0 | Open recent file

@@ -1,5 +1,6 @@
 // The hot-key capture dialog as a real window under Xvfb: key presses given to its
 // listener directly, and real X key events typed with xdotool into the focused dialog.
+#include "MessageDrain.h"
 #include "effect_pad/HotKeyDialog.h"
 #include "shell/AppEnvironment.h"
 
@@ -135,7 +136,7 @@ protected:
         juce::ChildProcess process;
         juce::StringArray command ("xdotool");
         command.addArray (args);
-        return process.start (command, 0) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
+        return process.start (command, 0) && process.waitForProcessToFinish (60000) && process.getExitCode() == 0;
     }
 
     /** The label once the dialog has handled the typed keys: it is blanked first, and the
@@ -146,16 +147,16 @@ protected:
         prompt.setText ({}, juce::dontSendNotification);
         if (! xdotool ({ "key", keys }))
             return "xdotool failed";
-        for (int i = 0; i < 500 && prompt.getText().isEmpty(); ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        if (! DispatchUntil ([&prompt] { return prompt.getText().isNotEmpty(); }))
+            return "the key never reached the dialog";
         return prompt.getText();
     }
 
     static bool focus (HotKeyDialog& dialog)
     {
         const auto window = juce::String ((juce::int64) (juce::pointer_sized_int) dialog.getWindowHandle());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        return xdotool ({ "windowfocus", "--sync", window });
+        // Mapped as the X server sees it before the focus can move there.
+        return DrainMessages() && xdotool ({ "windowmap", "--sync", window }) && xdotool ({ "windowfocus", "--sync", window });
     }
 };
 

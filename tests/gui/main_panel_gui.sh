@@ -17,14 +17,14 @@ check "mute buttons start disabled" test "$(picture_at 01-not-connected 247 304)
 check "mode page shown with its button lit" test "$(picture_at 01-not-connected 13 269)" = "Navigation/fast/4.png"
 
 send PLUG
-wait_for '^####open_when_device_connect' 5 || fail "no connection"
+wait_for '^####open_when_device_connect' || fail "no connection"
 # The slowed device is still answering: SYNC would wait for it, so the screen is watched
 # until the animation shows.
 connecting_shown() { [[ "$(picture_at 02-connecting 20 226)" == PANEL/connecting* ]]; }
-check "status shows the connecting animation" shot_until 02-connecting 10 connecting_shown
+check "status shows the connecting animation" shot_until 02-connecting "$PATIENCE" connecting_shown
 # From here on the device answers at once, as a real one does.
 send LATENCY 0
-wait_for '^####open_when_device_on\(1\)' 15 || fail "device never came on"
+wait_for '^####open_when_device_on\(1\)' || fail "device never came on"
 send BATT 395 1 1
 shot 03-on
 check "status shows connected" test "$(picture_at 03-on 20 226)" = "PANEL/connect.png"
@@ -78,7 +78,7 @@ click 772 95; expect_send "transmitter off" 15 0
 shot 04-controls
 check "transmitter pairing disabled with the transmitter off" test "$(picture_at 04-controls 803 81)" = "pair/1.png"
 mark; click 338 95
-wait_for '^ENV 2$' 3 || fail "receiver pairing sent no environment command"
+wait_for '^ENV 2$' || fail "receiver pairing sent no environment command"
 
 # A change made on the device moves the panel's controls.
 para="00${last_send:2:4}07${last_send:8}"
@@ -88,7 +88,7 @@ line="$(state)" || fail "no state"
 check "device change moves slider 1 to 7" bash -c "[[ '$line' == *'levels=7,'* && '$line' == *'labels=87%,'* ]]"
 
 send UNPLUG
-wait_for '^####close_when_device_off' 5 || fail "unplug not seen"
+wait_for '^####close_when_device_off' || fail "unplug not seen"
 shot 05-unplugged
 check "status back to not connected" test "$(picture_at 05-unplugged 20 226)" = "PANEL/noconnect.png"
 check "mute buttons disabled again" test "$(picture_at 05-unplugged 247 304)" = "laba/1.png"

@@ -52,7 +52,7 @@ trap 'gui_stop; kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; 
 # The server prints its port once it listens.
 server_port() { port="$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/server.log" | head -n 1)" && [ -n "$port" ]; }
 port=""
-wait_until 10 server_port
+wait_until "$PATIENCE" server_port
 [ -n "$port" ] || { fail "preset server did not start"; gui_finish; }
 servers="http://127.0.0.1:$port,http://127.0.0.1:$port"
 
@@ -78,8 +78,8 @@ about_lines_are() { state_lines ABOUT && [ "$lines" = "$1" ]; } # lines joined b
 # A combo box's list is a separate X window that JUCE names "menu".
 menu_window() { xdotool search --all --onlyvisible --pid "$panel_pid" --name '^menu$' 2>/dev/null | head -n 1; }
 
-# menu_gone: up to 10 s for the X server to report the menu unmapped.
-menu_gone() { wait_until 10 no_menu_window; }
+# menu_gone: until the X server reports the menu unmapped.
+menu_gone() { wait_until "$PATIENCE" no_menu_window; }
 no_menu_window() { [ -z "$(menu_window)" ]; }
 
 # pick <keys...>: opens the preset box, waits for its menu to be mapped and handled,
@@ -112,11 +112,11 @@ effects_since() { [ "$(count_since "$1" '^EFFECT ')" -ge "$2" ]; } # line count,
 
 # expect_effects <what> <expected lines joined by |>: exactly these EFFECT lines follow.
 # The device takes the parts one per tick of the panel's own timer, which SYNC does not
-# wait for: so first as many lines as expected (up to 5 s), then SYNC for what is queued.
+# wait for: so first as many lines as expected, then SYNC for what is queued.
 expect_effects() {
   local before=$seen wanted="$2" got
   local count; count="$(awk -F'|' '{print NF}' <<<"$wanted")"
-  wait_until 5 effects_since "$before" "$count"
+  wait_until "$PATIENCE" effects_since "$before" "$count"
   sync_panel || fail "$1: no SYNC answer"
   got="$(tail -n +"$((before + 1))" "$out" | grep -a '^EFFECT ' | paste -sd '|')"
   if [ "$got" = "$wanted" ]; then ok "$1 sends ${got//EFFECT /}"; else fail "$1 sent '$got' instead of '$wanted'"; fi
@@ -124,8 +124,8 @@ expect_effects() {
 }
 
 # The download thread fills the box under the message lock and then enables the refresh
-# button again: both seen together mean the download is over. Up to 10 s.
-wait_download() { wait_until 10 download_over "$1"; } # item count
+# button again: both seen together mean the download is over.
+wait_download() { wait_until "$PATIENCE" download_over "$1"; } # item count
 download_over() { # item count
   local now
   now="$(state)" && [ "$(field "$now" presetitems)" = "$1" ] && [ "$(field "$now" preseton)" = 1,1,1 ]
@@ -163,7 +163,7 @@ run_language() { # locale, full preset name, microphone preset name, online suff
 
   mark
   click_at $save_x $save_y
-  if wait_for '^ENV ' 2; then check "$tag: save sends ENV 0" test "$line" = "ENV 0"; else fail "$tag: save sent nothing"; fi
+  if wait_for '^ENV '; then check "$tag: save sends ENV 0" test "$line" = "ENV 0"; else fail "$tag: save sent nothing"; fi
   sync_panel || fail "$tag: no SYNC answer after save"
   check "$tag: save sends one command and no block or effect" test "$(count_since "$seen" '^(ENV|SEND|EFFECT) ')" -eq 0
 
@@ -173,9 +173,9 @@ run_language() { # locale, full preset name, microphone preset name, online suff
   check "$tag: about shows the microphone, no peer while the link is down" \
     test "$lines" = "L1 QD4|L2 SN0000001|L3 1.0.6|L4 2.1|R1  |R2  |R3  |R4  "
   send "LINK 1"
-  # The peer's identity is asked of the device on the panel's own timer: up to 5 s.
+  # The peer's identity is asked of the device on the panel's own timer, which SYNC does not wait for.
   local wanted="L1 QD4|L2 SN0000001|L3 1.0.6|L4 2.1|R1 RL5|R2 RL5PEER000001|R3 1.0.2|R4 1.1.0"
-  wait_until 5 about_lines_are "$wanted"
+  wait_until "$PATIENCE" about_lines_are "$wanted"
   check "$tag: about shows the microphone on the left and its peer on the right ('$lines')" test "$lines" = "$wanted"
   shot "about-$tag"
   send UNPLUG

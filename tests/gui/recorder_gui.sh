@@ -20,10 +20,19 @@ mkdir -p "$saved"
 rec_state() {
   mark
   send REC
-  wait_for '^REC ' 3 && echo "$line"
+  wait_for '^REC ' && echo "$line"
 }
 
 wait_rec() { wait_field rec_state "$@"; }     # name, value
+
+# loud_since <line count>: a fresh REC line, then whether any REC line after that many
+# showed an output peak above 0.1 (each line's peak covers the time since the one before).
+loud_since() {
+  rec_state >/dev/null
+  tail -n +"$(($1 + 1))" "$out" | sed -n 's/^REC .* peak=\([^ ]*\).*/\1/p' | awk '$1 > 0.1 { loud = 1 } END { exit !loud }'
+}
+
+file_holds() { [ "$(stat -c %s "$1" 2>/dev/null || echo 0)" -ge "$2" ]; } # file, bytes
 expect_rec() { expect_fields rec_state "$@"; } # what, name=value ...
 
 # A click on one of the page's buttons, handled before this returns.
@@ -39,12 +48,12 @@ alert_gone() { [ -z "$(alert_window "$1")" ]; } # title
 # gone from the screen before this returns. Modal alerts keep the event loop running, so
 # the test build's lines still come.
 expect_alert() { # what, "title|message"
-  if wait_for "^ALERT " 5; then
+  if wait_for "^ALERT "; then
     check "$1" test "${line#ALERT }" = "$2"
     local title="${2%%|*}"
     [ -n "$(find_window --name "^$title\$")" ] || fail "$1: the alert window never showed"
     xdotool key Return
-    wait_until 5 alert_gone "$title" || fail "$1: the alert stayed"
+    wait_until "$PATIENCE" alert_gone "$title" || fail "$1: the alert stayed"
     sync_panel || fail "$1: no SYNC answer after the alert"
   else
     fail "$1: no alert"
@@ -66,7 +75,9 @@ show_page 1
 expect_rec "before the first take" state=0 buttons=1,0,0,0 pictures=record/rec/,record/pause/ views=1,0
 rec_state >/dev/null # the page announces its alerts from now on
 
-clock() { date +%s.%N; }
+# The device's own clock in seconds: a loaded machine may slow the fake device down, and
+# the take follows the device, not the wall clock.
+clock() { mark; send FRAMES; wait_for '^FRAMES ' && awk -v f="${line#FRAMES }" 'BEGIN { printf "%.4f", f / 48000 }'; }
 # The sleeps below are the take's own time (recorded, paused, played), not waits. Each
 # change happens between the click (bN) and the state saying so (aN): on a busy machine
 # that round trip is long, so the take's length is checked against both bounds.
@@ -113,10 +124,11 @@ check "FLAC is 48 kHz" test "$(metaflac --show-sample-rate "$flac")" = 48000
 check "FLAC is 2-channel" test "$(metaflac --show-channels "$flac")" = 2
 check "FLAC is 16-bit" test "$(metaflac --show-bps "$flac")" = 16
 
+rec_state >/dev/null # the output's peak is measured from here
+before=$(wc -l <"$out")
 press $play_x
 wait_rec playing 1 || fail "play starts playback"
-sleep 0.5
-check "playback reaches the device's output" awk -v p="$(field "$(rec_state)" peak)" 'BEGIN { exit !(p > 0.1) }'
+check "playback reaches the device's output" wait_until "$PATIENCE" loud_since "$before"
 press $play_x
 wait_rec playing 0 || fail "play again stops playback"
 
@@ -147,7 +159,8 @@ check "no temporary file is left" test -z "$(ls "$saved" | grep part)"
 press $record_x
 wait_rec writing 1 || fail "second take starts"
 check "the previous take is gone" test ! -e "$flac"
-sleep 1
+# A second of the take on disk (16-bit stereo after the header) before the microphone goes.
+check "the second take reaches a second on disk" wait_until "$PATIENCE" file_holds "$(field "$(rec_state)" wav)" $((44 + 48000 * 4))
 send UNPLUG
 wait_rec writing 0 || fail "unplugging stops the take"
 now="$(rec_state)"

@@ -13,7 +13,7 @@ check_no_display() { # description, then env arguments that leave no display
   shift
   mkdir -p "$home"
   env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-    "$@" timeout 10 "$panel" >"$home/out.log" 2>&1
+    "$@" timeout 60 "$panel" >"$home/out.log" 2>&1
   local status=$?
   # A Debug build's JUCE prints its version from a static initialiser, before main.
   grep -v '^JUCE v[0-9.]*$' "$home/out.log" >"$home/said.log"

@@ -1,3 +1,4 @@
+#include "MessageDrain.h"
 #include "recorder/AudioRecorder.h"
 #include "recorder_test_support.h"
 
@@ -196,18 +197,21 @@ TEST_F (RecorderFixture, ATakeCutShortByAFullDiskIsClosedConsistently)
             recorder.startRecording (wav, flac);
             ASSERT_TRUE (recorder.isWriting());
 
-            for (int i = 0; i < 200 && ! disk.refused; ++i)
+            // Fed until the writer thread has met the full disk; the deadline only ends a
+            // test whose writer never writes.
+            const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+            while (! disk.refused && juce::Time::getMillisecondCounter() < deadline)
             {
                 feed (4);
                 juce::Thread::sleep (5);
             }
             ASSERT_TRUE (disk.refused);
 
-            for (int i = 0; i < 100 && told == 0; ++i)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-            EXPECT_EQ (told, 1);
+            ASSERT_TRUE (DispatchUntil ([&told] { return told > 0; }));
             EXPECT_TRUE (recorder.takeWasCutShort());
             recorder.stop();
+            ASSERT_TRUE (DrainMessages()); // a second report would be posted by now
+            EXPECT_EQ (told, 1);
         }
 
         EXPECT_TRUE (recorder.takeWasCutShort());

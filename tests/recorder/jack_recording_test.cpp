@@ -1,14 +1,31 @@
 // End to end on a real audio server with no sound card: a JACK dummy server, a metronome
-// client as the input, the recorder on JUCE's JACK device for a few seconds.
+// client as the input, the recorder on JUCE's JACK device until the take holds a few seconds.
 #include "recorder/AudioRecorder.h"
 #include "recorder_test_support.h"
 
+#include <atomic>
 #include <iostream>
 
 using namespace recorder_test;
 
 namespace
 {
+/** Counts the frames the device delivers and leaves its outputs silent. */
+struct FrameCounter : juce::AudioIODeviceCallback
+{
+    std::atomic<juce::int64> frames { 0 };
+
+    void audioDeviceIOCallbackWithContext (const float* const*, int, float* const* outputs, int numOutputs, int numSamples,
+                                           const juce::AudioIODeviceCallbackContext&) override
+    {
+        for (int c = 0; c < numOutputs; ++c)
+            juce::FloatVectorOperations::clear (outputs[c], numSamples);
+        frames += numSamples;
+    }
+    void audioDeviceAboutToStart (juce::AudioIODevice*) override {}
+    void audioDeviceStopped() override {}
+};
+
 /** Runs under with_jack_server.sh, which starts the dummy server and the metronome and
     stops them whatever happens here. */
 class JackRecording : public ::testing::Test
@@ -35,7 +52,8 @@ TEST_F (JackRecording, RecordsTheMetronomeIntoBothFiles)
     // The metronome's client shows up as an input device a moment after it starts.
     juce::String metroName;
 
-    for (int i = 0; i < 100 && metroName.isEmpty(); ++i)
+    const auto searchEnds = juce::Time::getMillisecondCounter() + 60000; // only ends a hung search
+    while (metroName.isEmpty() && juce::Time::getMillisecondCounter() < searchEnds)
     {
         type->scanForDevices();
 
@@ -67,19 +85,28 @@ TEST_F (JackRecording, RecordsTheMetronomeIntoBothFiles)
     const auto flac = temp.file ("jack.flac");
     // The soak script asks for a long run through the environment.
     const int seconds = juce::jmax (1, juce::SystemStats::getEnvironmentVariable ("PANEL_JACK_SECONDS", "3").getIntValue());
+    const auto wanted = (juce::int64) 48000 * seconds;
+    FrameCounter delivered;
+    manager.addAudioCallback (&delivered);
     recorder.startRecording (wav, flac);
     ASSERT_TRUE (recorder.isWriting());
-    juce::Thread::sleep (seconds * 1000);
+    // Recorded until the written take holds the time asked for, however long a loaded
+    // machine takes to get there; the deadline only ends a take that never grows.
+    const auto takeEnds = juce::Time::getMillisecondCounter() + (juce::uint32) (seconds * 1000 + 60000);
+    while (thumbnail.getNumSamplesFinished() < wanted && juce::Time::getMillisecondCounter() < takeEnds)
+        juce::Thread::sleep (10);
     recorder.stop();
     manager.removeAudioCallback (&recorder);
+    manager.removeAudioCallback (&delivered);
     manager.closeAudioDevice();
 
     const auto w = Decode (wav);
     const auto f = Decode (flac);
     EXPECT_EQ (w.sampleRate, 48000.0);
     EXPECT_EQ (w.numChannels, 2);
-    EXPECT_GE (w.length, (juce::int64) (0.8 * 48000 * seconds));
-    EXPECT_LE (w.length, (juce::int64) (1.3 * 48000 * seconds));
+    EXPECT_GE (w.length, wanted);
+    // Never more than the server delivered while the recorder listened.
+    EXPECT_LE (w.length, delivered.frames.load());
     EXPECT_EQ (w.samples, f.samples);
 
     int peak = 0;

@@ -1,3 +1,4 @@
+#include "MessageDrain.h"
 #include "record_page_fixture.h"
 
 using namespace recorder_test;
@@ -116,15 +117,18 @@ TEST_F (RecordPage, ATakeCutShortByAFullDiskStopsWithAnAlertAndIsNotOffered)
             clickNow (rec().record_btn());
             ASSERT_TRUE (rec().get_recorder().isWriting());
 
-            for (int i = 0; i < 200 && ! disk.refused; ++i)
+            // Fed until the writer thread has met the full disk; the deadline only ends a
+            // test whose writer never writes.
+            const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+            while (! disk.refused && juce::Time::getMillisecondCounter() < deadline)
             {
                 pump (4);
                 juce::Thread::sleep (5);
             }
             ASSERT_TRUE (disk.refused);
 
-            for (int i = 0; i < 100 && alerts.empty(); ++i)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            ASSERT_TRUE (DispatchUntil ([this] { return ! alerts.empty(); }));
+            ASSERT_TRUE (DrainMessages()); // a second alert would be posted by now
         }
 
         ASSERT_EQ (alerts.size(), 1u);

@@ -62,6 +62,6 @@ TEST_F (AfterFirstFrameTest, AWindowThatNeverDrawsStillGetsItsWorkDone)
 {
     WaitForFirstFrame();
     RunAfterFirstFrame (note ('a'));
-    EXPECT_TRUE (DispatchUntil ([this] { return ran == "fa"; }, 5000));
+    EXPECT_TRUE (DispatchUntil ([this] { return ran == "fa"; }));
 }
 } // namespace

@@ -102,7 +102,7 @@ TEST_F (PictureLoaderTest, DecodedAheadOnAWorkerOnceWithoutBeingDrawn)
     CapturedLog log;
     DecodeAhead ({ picture });
 
-    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+    const auto deadline = juce::Time::getMillisecondCounter() + 60000; // only ends a hung test
     while (log.lines().isEmpty() && juce::Time::getMillisecondCounter() < deadline)
         juce::Thread::sleep (1);
     ASSERT_EQ (log.lines().size(), 1) << "decoded without anyone drawing it";

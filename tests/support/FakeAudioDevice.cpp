@@ -8,6 +8,7 @@ namespace
 {
 juce::CriticalSection observerLock;
 BlockObserver observer;
+std::atomic<juce::int64> framesOfAllDevices { 0 };
 
 juce::StringArray ChannelNames (const char* prefix, int count)
 {
@@ -133,6 +134,8 @@ void FakeAudioDevice::pump (int numBlocks)
         runOneBlock();
 }
 
+juce::int64 FakeAudioDevice::framesRunByAll() { return framesOfAllDevices.load(); }
+
 float FakeAudioDevice::takeOutputPeak() { return outputPeak.exchange (0.0f); }
 
 void FakeAudioDevice::runOneBlock()
@@ -161,6 +164,7 @@ void FakeAudioDevice::runOneBlock()
                                                opts.blockSize,
                                                {});
     framesDone += opts.blockSize;
+    framesOfAllDevices += opts.blockSize;
 
     float peak = 0.0f;
 

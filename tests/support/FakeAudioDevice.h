@@ -66,6 +66,11 @@ public:
     /** The largest absolute output sample since the last call. */
     float takeOutputPeak();
 
+    /** The frames the callbacks of every fake device have been given so far in this process:
+        the devices' own clock, which a loaded machine slows down but never skips, and which
+        goes on across a device reopened with another setup. */
+    static juce::int64 framesRunByAll();
+
 private:
     class Clock;
     void runOneBlock();

@@ -6,6 +6,15 @@
 namespace
 {
 bool usingFakeAudio = false;
+
+fake_audio::FakeAudioDevice* FakeDevice()
+{
+    if (! usingFakeAudio)
+        return nullptr;
+
+    auto* manager = dynamic_cast<fake_audio::FakeAudioDeviceManager*> (GetAudioDeviceManager());
+    return manager != nullptr ? manager->fakeDevice() : nullptr;
+}
 } // namespace
 
 void InstallFakeAudioIfAsked (const juce::StringArray& args)
@@ -22,14 +31,14 @@ void InstallFakeAudioIfAsked (const juce::StringArray& args)
     SetAudioDeviceManagerFactoryForTesting ([options] { return std::make_unique<fake_audio::FakeAudioDeviceManager> (options); });
 }
 
+juce::int64 FakeFramesRun()
+{
+    auto* device = FakeDevice();
+    return device != nullptr && device->isPlaying() ? fake_audio::FakeAudioDevice::framesRunByAll() : -1;
+}
+
 float TakeFakeOutputPeak()
 {
-    if (! usingFakeAudio)
-        return -1.0f;
-
-    if (auto* manager = dynamic_cast<fake_audio::FakeAudioDeviceManager*> (GetAudioDeviceManager()))
-        if (auto* device = manager->fakeDevice())
-            return device->takeOutputPeak();
-
-    return -1.0f;
+    auto* device = FakeDevice();
+    return device != nullptr ? device->takeOutputPeak() : -1.0f;
 }

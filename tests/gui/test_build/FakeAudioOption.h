@@ -12,3 +12,7 @@ void InstallFakeAudioIfAsked (const juce::StringArray& args);
     measure; -1 when the option was not given or the device is not open. The pad's PLAYED
     lines and the recorder's REC line both read it, so a script uses one or the other. */
 float TakeFakeOutputPeak();
+
+/** The frames the fake devices have run so far (their own clock, which goes on across a
+    reopened device), or -1 when the option was not given or no device is running. */
+juce::int64 FakeFramesRun();

@@ -13,7 +13,9 @@
 
 namespace
 {
-constexpr double playedWindowMs = 600.0;
+// How long a sound is listened to before its PLAYED line: 600 ms of the fake device's own
+// time, so a loaded machine delays the line but never shortens what is heard.
+constexpr juce::int64 playedWindowFrames = 48000 * 6 / 10;
 } // namespace
 
 PadTestCommands::PadTestCommands (Emit emitToUse, FindPanel findPanelToUse)
@@ -67,7 +69,7 @@ void PadTestCommands::onLogLine (const juce::String& line)
         if (sounding.isNotEmpty())
             reportPlayed();
         sounding = loading;
-        soundingSince = juce::Time::getMillisecondCounterHiRes();
+        soundingFrom = FakeFramesRun();
         TakeFakeOutputPeak(); // the measure starts with this sound
         startTimer (50);      // only while a sound is out, so the idle panel is not woken
     }
@@ -83,7 +85,16 @@ void PadTestCommands::reportPlayed()
 
 void PadTestCommands::timerCallback()
 {
-    if (sounding.isNotEmpty() && juce::Time::getMillisecondCounterHiRes() - soundingSince >= playedWindowMs)
+    if (sounding.isEmpty())
+        return;
+
+    // Without a running fake device there is nothing to listen to: reported at once.
+    const auto now = FakeFramesRun();
+    if (now < 0)
+        reportPlayed();
+    else if (soundingFrom < 0)
+        soundingFrom = now; // the device came up after the sound started
+    else if (now - soundingFrom >= playedWindowFrames)
         reportPlayed();
 }
 

@@ -43,7 +43,7 @@ private:
     Emit emit;
     FindPanel findPanel;
     juce::String loading, sounding;
-    double soundingSince = 0;
+    juce::int64 soundingFrom = -1; // the fake device's frame when the sound started
     int menuAnswer = -1;
     juce::int64 captureAnswer = -1;
     int boxAnswer = -1;

@@ -31,6 +31,12 @@ bool RunRecorderCommand (const juce::StringArray& words, left_panel* panel, cons
 {
     const auto& command = words[0];
 
+    if (command == "FRAMES")
+    {
+        emit ("FRAMES " + juce::String (FakeFramesRun()));
+        return true;
+    }
+
     if (command != "REC" && command != "SAVEAS")
         return false;
 

@@ -12,6 +12,8 @@ class left_panel;
 //                  playing=<0|1> position=<s> length=<take view's end, s> peak=<output peak
 //                  since the last REC, -1 without --fake-audio (FakeAudioOption.h)> wav=<path> flac=<path>"
 //   SAVEAS <path>  the next save dialog answers this path (an empty answer cancels)
+//   FRAMES         prints "FRAMES <n>", the frames the fake audio device has run so far: the
+//                  device's own clock, for timing a take (-1 without --fake-audio)
 // From the first REC or SAVEAS on, every alert of the page is also printed as
 // "ALERT <title>|<message>" before it shows; earlier alerts only show.
 
