@@ -18,6 +18,10 @@ bool IsNameChar (unsigned char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == ':' || c == '.';
 }
 
+// JUCE reads a name beginning with a digit, '-' or '.' as any other, then asserts that the
+// element or attribute it makes has a valid name; XML allows none of them first.
+bool IsNameStartChar (unsigned char c) { return IsNameChar (c) && ! (c >= '0' && c <= '9') && c != '-' && c != '.'; }
+
 bool IsBlank (unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 bool IsHexDigit (unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -32,18 +36,34 @@ bool StartsWithIgnoringCase (const unsigned char* at, const unsigned char* end, 
     return true;
 }
 
-/** Whether every byte above 0x7F is followed by the continuation bytes its leading one
-    bits announce. JUCE steps over that many bytes whatever they are, so a cut-off
-    sequence would hide a quotation mark, a '<' or the end of the text from the parser. */
+/** Whether every byte above 0x7F starts a sequence that JUCE's parser reads as one
+    character above 0x7F. JUCE steps over as many bytes as the leading one's bits announce,
+    whatever they are, so a cut-off sequence would hide a quotation mark, a '<' or the end
+    of the text from the parser. It also reads a stray continuation byte, or an overlong
+    sequence, as the ASCII character in its low bits: 0xBC is a '<' and 0xBF a '?' to it,
+    markup this scan would not see. */
 bool SequencesAreWhole (const unsigned char* at, const unsigned char* end)
 {
     while (at != end)
     {
         const auto lead = *at++;
+        if ((lead & 0x80) == 0)
+            continue;
+
         // The parser's own stepping: one more byte per one bit after the top one, at most three.
-        for (unsigned bit = 0x40; (lead & 0x80) != 0 && (lead & bit) != 0 && bit > 0x8; bit >>= 1, ++at)
+        std::uint32_t mask = 0x7F;
+        std::uint32_t value = lead;
+        for (unsigned bit = 0x40; (lead & bit) != 0 && bit > 0x8; bit >>= 1)
+            mask >>= 1;
+        value &= mask;
+        for (unsigned bit = 0x40; (lead & bit) != 0 && bit > 0x8; bit >>= 1, ++at)
+        {
             if (at == end || (*at & 0xC0) != 0x80)
                 return false;
+            value = (value << 6) | (*at & 0x3Fu);
+        }
+        if (value < 0x80)
+            return false;
     }
     return true;
 }
@@ -287,6 +307,8 @@ private:
             const bool juceGivesUp = ! rootOpened && *p < 0x80 && ! IsBlank (*p) && *p != '<';
             return juceGivesUp ? stop ("markup that is no tag") : "markup that is no tag";
         }
+        if (! IsNameStartChar (*p))
+            return "a name that XML does not allow";
         rootOpened = true;
         if (! countPart())
             return "too many elements";
@@ -311,6 +333,8 @@ private:
             }
             if (! IsNameChar (*p))
                 return "a character that has no place in a tag";
+            if (! IsNameStartChar (*p))
+                return "a name that XML does not allow";
 
             if (! countPart())
                 return "too many elements";

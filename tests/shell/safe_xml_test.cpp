@@ -46,6 +46,25 @@ std::string Repeat (const std::string& text, int times)
     return out;
 }
 
+// JUCE's parser reads these names and then asserts on them; XML allows none of them.
+TEST (SafeXml, NamesBeginAsXmlAllows)
+{
+    const SafeXmlCase cases[] = {
+        { "names with digits, '-', '.', '_' and ':' after the first character", "<r1-x.y_z:w a2-b.c_d:e=\"1\"/>", true },
+        { "names beginning with '_' and ':'", "<_r :a=\"1\" _b=\"2\"/>", true },
+        { "an element beginning with a digit", "<r><1a/></r>", false },
+        { "a root beginning with '-'", "<-r/>", false },
+        { "an element beginning with '.'", "<r><.a></.a></r>", false },
+        { "an attribute beginning with a digit", "<r 1a=\"1\"/>", false },
+        { "an attribute beginning with '-'", "<r -a=\"1\"/>", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (safe_xml::WhyRefused (c.text, std::strlen (c.text)) == nullptr, c.parsed);
+    }
+}
+
 // The nesting JUCE's parser recurses into, counted whatever markup surrounds it.
 TEST (SafeXml, NestingCountedAsTheParserRecurses)
 {
@@ -77,7 +96,14 @@ TEST (SafeXml, NestingCountedAsTheParserRecurses)
         // JUCE steps over a cut-off sequence's announced bytes: here the closing quotation
         // mark, so the parser would read the tags after it as markup (found by fuzzing).
         { "a cut-off UTF-8 sequence hiding a quotation mark", "<r><x a=\"\xDE\"b=\"" + Repeat ("<a>", 100) + "\"/></r>", true },
-        { "whole sequences and stray continuation bytes", "<r a=\"\xE4\xB8\xAD\x80\">\xC3\xA9\xBF</r>", false },
+        { "whole sequences", "<r a=\"\xE4\xB8\xAD\">\xC3\xA9\xF0\x9F\x8E\xA4</r>", false },
+        // The parser reads 0xBC as '<' and 0xBF as '?': an instruction inside an element it
+        // never returns from, found by fuzzing.
+        { "stray continuation bytes read as markup", "<r>\xBC?p?>\xBFx</r>", true },
+        { "a stray continuation byte", "<r a=\"\x80\"/>", true },
+        { "an overlong '<'", "<r>\xC0\xBC?p?>x</r>", true },
+        { "an overlong '\"' in three bytes", "<r a=\"\xE0\x80\xA2/>", true },
+        { "a two-byte character above 0x7F", "<r>\xC2\x80</r>", false },
     };
     for (const auto& c : cases)
     {
