@@ -122,7 +122,7 @@ TEST_F (WindowActivationTest, TheMainWindowAmongItsDialogsMenusAndOthersIsBrough
         SCOPED_TRACE (framed ? "in a frame" : "at the top");
         make ({ "olvanq-panel", panelPid + 1 }); // another panel's
         make ({ "other-program", panelPid });    // another class of the same process
-        const auto frame = framed ? make ({ "frame", 1 }) : XCB_WINDOW_NONE;
+        const auto frame = framed ? make ({ "frame", 1 }) : xcb_window_t { XCB_WINDOW_NONE };
         const auto main = make ({ panelClass, panelPid, XCB_WINDOW_NONE, false, frame });
         make ({ panelClass, panelPid, main });                  // a dialog
         make ({ panelClass, panelPid, XCB_WINDOW_NONE, true }); // a menu
