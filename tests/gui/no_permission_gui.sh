@@ -12,7 +12,7 @@ gui_setup
 no_permission() {
   mark
   send STATE
-  wait_for '^NOPERMISSION ' 3 && echo "$line"
+  wait_for '^NOPERMISSION ' && echo "$line"
 }
 
 # The message's place in left_panel coordinates, and its text colour.
@@ -51,7 +51,7 @@ for language in en_US.UTF-8 zh_CN.UTF-8; do
   check "$tag: the message goes with the microphone" test "$(no_permission)" = "NOPERMISSION 0"
   mark
   send PLUG
-  wait_for '^####open_when_device_on' 10 || fail "$tag: the microphone never came on"
+  wait_for '^####open_when_device_on' || fail "$tag: the microphone never came on"
   send BATT 395 1 1
   shot "$tag-02-connected"
   check "$tag: no message once connected" test "$(no_permission)" = "NOPERMISSION 0"

@@ -53,12 +53,12 @@ expect_grouped() {
 # opened <what> <dialog|menu>: the window the last click opened is checked, shot and
 # dismissed (the test build's DISMISS), and gone before this returns.
 opened() {
-  if wait_until 10 other_shows; then
+  if wait_until "$PATIENCE" other_shows; then
     ok "$1 opens"
     expect_grouped "$@"
     shot "$tag-$(tr " " - <<<"${1#$tag }")"
     send DISMISS
-    wait_until 10 no_other_shows || fail "$1 stays open"
+    wait_until "$PATIENCE" no_other_shows || fail "$1 stays open"
     sync_panel || fail "no SYNC answer after $1"
   else
     fail "$1 does not open"
@@ -74,7 +74,7 @@ chooser() { # what
   fi
 }
 
-rec_state() { mark; send REC; wait_for '^REC ' 3 && echo "$line"; }
+rec_state() { mark; send REC; wait_for '^REC ' && echo "$line"; }
 press() { click_at "$1" "$button_y"; sync_panel || fail "no SYNC answer after a click at $1"; }
 
 go_wide() {
@@ -104,15 +104,15 @@ for language in en_US.UTF-8 zh_CN.UTF-8; do
   # A second start, with arguments of its own, while the first runs.
   "$ROOT_WATCH" >"$work/watch-$tag.log" 2>&1 &
   watch_pid=$!
-  wait_until 10 grep -q '^WATCHING$' "$work/watch-$tag.log" || fail "$tag: the root watch does not start"
+  wait_until "$PATIENCE" grep -q '^WATCHING$' "$work/watch-$tag.log" || fail "$tag: the root watch does not start"
   LANG="$language" LC_ALL= LC_MESSAGES= "$PANEL_TEST_BUILD" --latency 300 </dev/null >"$work/second-$tag.log" 2>&1 &
   second=$!
-  check "$tag: the second start ends" wait_for_exit "$second" 30
+  check "$tag: the second start ends" wait_for_exit "$second"
   wait "$second"
   check "$tag: with status 0" test $? -eq 0
   check "$tag: saying the panel is already running" grep -aq 'olvanqPanel is already running; this start ends.' "$work/second-$tag.log"
   check "$tag: after asking to bring the running window forward" \
-    wait_until 10 grep -q "^_NET_ACTIVE_WINDOW $(hex "$main") source=2\$" "$work/watch-$tag.log"
+    wait_until "$PATIENCE" grep -q "^_NET_ACTIVE_WINDOW $(hex "$main") source=2\$" "$work/watch-$tag.log"
   kill "$watch_pid" 2>/dev/null; wait "$watch_pid" 2>/dev/null
   check "$tag: the first panel runs on" sync_panel
   check "$tag: with its own window only" test "$(xdotool search --onlyvisible --pid "$panel_pid" | wc -l)" -eq 1
