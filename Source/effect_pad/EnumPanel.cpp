@@ -75,6 +75,23 @@ void enum_panel::setVolume (int newVolume)
     player->SetVolume ((juce::int64) newVolume * 100 - 10000);
 }
 
+bool enum_panel::mapCanTake (const juce::String& name, HotKeyCode code, HotKeyCode removedCode) const
+{
+    // A map is read with room for every key the panel gives on tiles of the longest names,
+    // so only a name beyond what a file name holds can fail here.
+    std::size_t bytes = hot_key_map_file::kHeadBytes + hot_key_map_file::kTailBytes;
+    for (hot_key_map_file::Map::Iterator it (hotKeyMap); it.next();)
+        if (it.getKey() != (int) code && it.getKey() != (int) removedCode)
+            bytes += hot_key_map_file::WrittenBytes ({ it.getValue(), it.getKey() });
+    bytes += hot_key_map_file::WrittenBytes ({ name, (int) code });
+
+    if (bytes <= (std::size_t) hot_key_map_file::kMaxBytes)
+        return true;
+
+    effect_log::Write ("setHotKey: the map would be longer than the panel reads; the key is not set for name=" + name);
+    return false;
+}
+
 void enum_panel::setHotKey (int type, const juce::String& name, HotKeyCode code)
 {
     auto* manager = HotKeyManager::getInstance();
@@ -83,6 +100,8 @@ void enum_panel::setHotKey (int type, const juce::String& name, HotKeyCode code)
 
     if (type == 1)
     {
+        if (! mapCanTake (name, code, code))
+            return;
         hotKeyMap.set ((int) code, name);
         manager->registerHotKey (key, mods, this, name);
     }
@@ -92,6 +111,24 @@ void enum_panel::setHotKey (int type, const juce::String& name, HotKeyCode code)
         manager->unregisterHotKey (key, mods);
     }
 
+    SaveHotMap();
+}
+
+void enum_panel::changeHotKey (const juce::String& name, HotKeyCode oldCode, HotKeyCode newCode)
+{
+    auto* manager = HotKeyManager::getInstance();
+
+    if (! mapCanTake (name, newCode, oldCode))
+        return;
+
+    if (oldCode != 0)
+    {
+        hotKeyMap.remove ((int) oldCode);
+        manager->unregisterHotKey (hot_key_code::KeyOf (oldCode), (juce::uint8) (oldCode & 0xF));
+    }
+
+    hotKeyMap.set ((int) newCode, name);
+    manager->registerHotKey (hot_key_code::KeyOf (newCode), (juce::uint8) (newCode & 0xF), this, name);
     SaveHotMap();
 }
 

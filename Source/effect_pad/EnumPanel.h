@@ -27,6 +27,9 @@ public:
     void setVolume (int newVolume);
     /** Type 1 adds the code for the name, type 2 removes the code; the file is rewritten. */
     void setHotKey (int type, const juce::String& name, HotKeyCode code);
+    /** Moves the name from its old code (none when 0) to the new one, and rewrites the file
+        once: a kill can never leave the name with neither. */
+    void changeHotKey (const juce::String& name, HotKeyCode oldCode, HotKeyCode newCode);
     void refreshButtonKeys();
     void reloadAllSounds();
 
@@ -44,6 +47,10 @@ public:
     sound_button* getTile (int index) const { return tiles[index]; }
 
 private:
+    /** Whether the map may take the name on the code and still be read whole by the next
+        start (see hot_key_map_file::kMaxBytes); logged when not. */
+    bool mapCanTake (const juce::String& name, HotKeyCode code, HotKeyCode removedCode) const;
+
     int volume = 100;
     hot_key_map_file::Map hotKeyMap { hot_key_map_file::mapSlots };
     juce::Array<sound_button*> tiles;

@@ -156,11 +156,9 @@ void sound_button::runMenu()
     if (chosen >= 2 && chosen <= 10)
     {
         layOutWithoutHotKey();
-        if (hotKeyCode != 0)
-            g->setHotKey (2, {}, hotKeyCode);
-
-        hotKeyCode = hot_key_code::Make (chosen + 0x5F, 0);
-        g->setHotKey (1, nameButton->getButtonText(), hotKeyCode);
+        const auto newCode = hot_key_code::Make (chosen + 0x5F, 0);
+        g->changeHotKey (nameButton->getButtonText(), hotKeyCode, newCode);
+        hotKeyCode = newCode;
         PostMyMessage (*g, "refresh buttons");
         return;
     }
@@ -183,10 +181,9 @@ void sound_button::runMenu()
 
     if (captured != 0)
     {
-        safeGrid->setHotKey (2, name, hotKeyCode);
+        safeGrid->changeHotKey (name, hotKeyCode, captured);
         hotKeyCode = captured;
         layOutWithHotKey();
-        safeGrid->setHotKey (1, name, hotKeyCode);
         hotKeyButton->setButtonText (HotkeyToText (hotKeyCode));
     }
 

@@ -1,10 +1,13 @@
 #include "presets/PresetFiles.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileKinds.h"
 #include "platform/Gb18030.h"
 #include "shell/AppEnvironment.h"
 #include "shell/AppPaths.h"
 #include "shell/SafeXml.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -132,24 +135,32 @@ void WriteParameter (P37Setting& record, int index, std::int64_t value)
 // Only the ampersand, the less-than sign and the quotation mark need escaping in
 // an attribute; control characters become references so that a name holding a
 // line break or a tab reads back as it was written.
+juce::String EscapeCharacter (juce::juce_wchar c)
+{
+    if (c == '&')
+        return "&amp;";
+    if (c == '<')
+        return "&lt;";
+    if (c == '"')
+        return "&quot;";
+    if (c < 0x20)
+        return "&#" + juce::String ((int) c) + ";";
+    return juce::String::charToString (c);
+}
+
+std::size_t EscapedBytes (juce::juce_wchar c)
+{
+    if (c == '&' || c == '<' || c == '"' || c < 0x20)
+        return EscapeCharacter (c).getNumBytesAsUTF8();
+    return juce::CharPointer_UTF8::getBytesRequiredFor (c);
+}
+
 juce::String EscapeName (const juce::String& name)
 {
     juce::String out;
     out.preallocateBytes (name.getNumBytesAsUTF8() + 16);
     for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        if (c == '&')
-            out << "&amp;";
-        else if (c == '<')
-            out << "&lt;";
-        else if (c == '"')
-            out << "&quot;";
-        else if (c < 0x20)
-            out << "&#" << juce::String ((int) c) << ";";
-        else
-            out << juce::String::charToString (c);
-    }
+        out << EscapeCharacter (*p);
     return out;
 }
 
@@ -230,7 +241,14 @@ juce::String ParsePreset (const juce::XmlElement* element, P37Setting& record, b
         if (! present[(std::size_t) index])
             return {};
 
-    return name + mark;
+    // Cut to what the preset file holds: the online list's name is stored with its online
+    // suffix, the preset file's as it is, its suffix kept at its end.
+    if (! positionKeys)
+        return FitNameForWriting (name, mark) + mark;
+    const auto suffix = OnlineSuffix();
+    if (name.endsWith (suffix))
+        return FitNameForWriting (name.dropLastCharacters (suffix.length()), suffix) + suffix + mark;
+    return FitNameForWriting (name, {}) + mark;
 }
 } // namespace
 
@@ -255,6 +273,31 @@ juce::String OnlineSuffix (int languageFlag) { return languageFlag == 1 ? juce::
 juce::String OnlineSuffix() { return OnlineSuffix (GetLanguage()); }
 
 juce::File PresetFilePath() { return juce::File (GetSettingDir() + (GetLanguage() == 0 ? "list_new_cn.xml" : "list_new_en.xml")); }
+
+std::size_t WrittenNameBytes (const juce::String& name)
+{
+    std::size_t bytes = 0;
+    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+        bytes += EscapedBytes (*p);
+    return bytes;
+}
+
+juce::String FitNameForWriting (const juce::String& name, const juce::String& suffix)
+{
+    const auto suffixBytes = WrittenNameBytes (suffix);
+    if (suffixBytes >= kMaxWrittenNameBytes)
+        return {};
+    const auto room = kMaxWrittenNameBytes - suffixBytes;
+    std::size_t used = 0;
+    const auto start = name.getCharPointer();
+    for (auto p = start; ! p.isEmpty(); ++p)
+    {
+        used += EscapedBytes (*p);
+        if (used > room)
+            return juce::String (start, p);
+    }
+    return name;
+}
 
 juce::String PresetToXml (const juce::String& name, const P37Setting& record)
 {
@@ -301,7 +344,8 @@ bool SaveLocalPresetList (const PresetList& listA)
     return result.wasOk();
 }
 
-std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size, const char* what)
+std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size, const char* what, std::size_t maxBytes,
+                                                 std::size_t maxParts)
 {
     auto* bytes = static_cast<const std::uint8_t*> (data);
     if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
@@ -311,12 +355,24 @@ std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t s
     }
     if (size == 0)
         return {};
-    if (size > safe_xml::kMaxBytes)
+    if (size > std::min (maxBytes, safe_xml::kMaxBytes))
     {
         safe_xml::LogRefusal (what, "larger than the panel reads");
         return {};
     }
-    return ParseXmlSafely (DecodeLosslessly (bytes, size), what);
+    const auto text = DecodeLosslessly (bytes, size);
+    if (maxParts >= safe_xml::kMaxParts)
+        return ParseXmlSafely (text, what);
+
+    // The same guard with this document's bound on parts; the bytes are capped above, and
+    // stand-ins for stray bytes take more than one byte each in the text.
+    const auto utf8 = text.toRawUTF8();
+    if (const auto* why = safe_xml::WhyRefused (utf8, std::strlen (utf8), false, maxParts))
+    {
+        safe_xml::LogRefusal (what, why);
+        return {};
+    }
+    return juce::XmlDocument::parse (text);
 }
 
 std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path)
@@ -324,11 +380,24 @@ std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path)
     if (! juce::File::isAbsolutePath (path))
         return {};
 
+    // A bounded read, whatever size the folder reports.
     const juce::File file (path);
-    juce::MemoryBlock data;
-    if (! LoadOutsideFile (file, data, "preset file") || data.getSize() == 0)
+    const auto in = platform::OpenRegularFileForReading (file);
+    if (in == nullptr)
+    {
+        if (file.exists() && ! platform::IsRegularFile (file))
+            safe_xml::LogRefusal ("preset file", "not a regular file");
         return {};
-    return ParseXmlBytes (data.getData(), data.getSize(), "preset file");
+    }
+    juce::MemoryBlock data;
+    if (in->readIntoMemoryBlock (data, (ssize_t) kMaxPresetFileBytes + 1) > kMaxPresetFileBytes)
+    {
+        safe_xml::LogRefusal ("preset file", "larger than the panel reads");
+        return {};
+    }
+    if (data.getSize() == 0)
+        return {};
+    return ParseXmlBytes (data.getData(), data.getSize(), "preset file", kMaxPresetFileBytes, kMaxPresetFileParts);
 }
 
 bool IsUsablePresetListRoot (const juce::XmlElement& element)

@@ -6,6 +6,7 @@
 // that owns the lists hands them in, and is reached back through a callback.
 
 #include "engine/ParaBlocks.h"
+#include "shell/SafeXml.h"
 
 #include <juce_core/juce_core.h>
 
@@ -23,6 +24,26 @@ constexpr int kMicParameterCount = 17;
 constexpr int kListACapacity = 2048;
 constexpr int kListBCapacity = 1024;
 constexpr int kCombinedCapacity = kListACapacity + kListBCapacity;
+
+/** The longest name the preset file holds, in the form it is written there (escaped, with
+    its online suffix). A longer name is cut to fit, whole characters at a time and keeping
+    the suffix, when a reader accepts it: the XML guard refuses a document whose values
+    with references are long, so a longer name would be written into a file that the next
+    start could not read. The preset box shows a few dozen characters of a name. */
+constexpr std::size_t kMaxWrittenNameBytes = 512;
+
+/** The longest record the preset file holds: its category line with the longest name, the
+    67 item lines with the longest value each parameter admits, and its end line. */
+constexpr std::size_t kMaxRecordBytes = 23 + kMaxWrittenNameBytes + 4 + 1508 + 13;
+
+/** What the panel reads of the preset file: the largest file it writes is its header and
+    end line (about 70 bytes) and kListACapacity records of at most kMaxRecordBytes, about
+    4.2 MB, and a preset takes 136 parts (its element and name, each item and its value).
+    A larger file, or one of more parts, is refused whole with one log line; the bounds sit
+    a quarter above the largest the panel writes, so that the worst document they admit is
+    parsed in about the time of the largest list. */
+constexpr std::size_t kMaxPresetFileBytes = 5u << 20;
+constexpr std::size_t kMaxPresetFileParts = 348 * 1024;
 
 struct Parameter
 {
@@ -65,6 +86,13 @@ juce::String OnlineSuffix();                  // for the current language
 /** The setting folder's "list_new_cn.xml" (language 0) or "list_new_en.xml" (1). */
 juce::File PresetFilePath();
 
+/** The name cut so that its written form, with `suffix` after it, takes at most
+    kMaxWrittenNameBytes; the name itself when it fits. */
+juce::String FitNameForWriting (const juce::String& name, const juce::String& suffix);
+
+/** The bytes the name takes in the preset file, escaped. */
+std::size_t WrittenNameBytes (const juce::String& name);
+
 /** One `category` element with its item lines, CR LF after each line. */
 juce::String PresetToXml (const juce::String& name, const P37Setting& record);
 
@@ -79,12 +107,14 @@ bool SaveLocalPresetList (const PresetList& listA);
 
 /** Parses the bytes of an XML document whose text may hold bytes that are not UTF-8:
     each such byte survives the parse as a stand-in character that RestoreBytes turns
-    back. A leading byte-order mark is dropped. None when it is not well-formed or the
-    XML guard (shell/SafeXml.h) refuses it; a refusal is logged naming the document `what`. */
-std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size, const char* what = "XML document");
+    back. A leading byte-order mark is dropped. None when it is not well-formed, holds more
+    than `maxBytes` or `maxParts` (see safe_xml::WhyRefused), or the XML guard
+    (shell/SafeXml.h) refuses it; a refusal is logged naming the document `what`. */
+std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size, const char* what = "XML document",
+                                                 std::size_t maxBytes = safe_xml::kMaxBytes, std::size_t maxParts = safe_xml::kMaxParts);
 
-/** The root element of the file at the path, or none (also for anything but a regular
-    file, and for one larger than the XML guard reads). */
+/** The root element of the preset file at the path, or none (also for anything but a
+    regular file, and for one past kMaxPresetFileBytes or kMaxPresetFileParts, logged once). */
 std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path);
 
 /** Fills list A from the preset file and, when it took a preset, calls merge. Returns
@@ -92,11 +122,13 @@ std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path);
 bool LoadLocalPresetList (PresetList& listA, const std::function<void()>& merge);
 
 /** Reads one preset whose items use the position keys; the name plus the import mark
-    when accepted, else an empty text. The record is filled as the items are read. */
+    when accepted, else an empty text. The record is filled as the items are read. A name
+    whose written form is longer than kMaxWrittenNameBytes is cut to fit, before its
+    online suffix when it ends with one. */
 juce::String ParsePresetByPara (const juce::XmlElement* element, P37Setting& record);
 
 /** The same for the named keys of the online list; the name plus the current language's
-    online suffix. */
+    online suffix, the name cut so that both fit kMaxWrittenNameBytes when written. */
 juce::String ParsePresetByKey (const juce::XmlElement* element, P37Setting& record);
 
 /** Fills list A from the children of an online list document (at most 2048 presets) and

@@ -319,7 +319,7 @@ TEST_F (PadTest, AGridStartLogsABoundedNumberOfLinesWhateverTheMap)
     {
         int keys;
         std::size_t entries;
-    } cases[] = { { 8, 8 }, { 1 << 20, hot_key_map_file::kMaxItems } };
+    } cases[] = { { 8, 8 }, { 1 << 20, hot_key_map_file::kMaxOtherItems } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.keys);

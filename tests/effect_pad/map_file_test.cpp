@@ -1,9 +1,12 @@
 #include "CapturedLog.h"
+#include "effect_pad/HotKeyCode.h"
 #include "effect_pad/HotKeyMapFile.h"
 #include "effect_pad/HotKeyText.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <set>
 
 namespace
@@ -264,13 +267,16 @@ TEST (HotKeyMapFile, APastTheBoundMapReadsOnlyItsFirstPartAndLogsOnce)
         return n;
     };
 
-    auto manyKeys = bigMap ("10 MB of short items, every key different: the first kMaxItems", "beep", 1 << 20);
-    manyKeys.read = hot_key_map_file::kMaxItems;
-    auto fewKeys = bigMap ("10 MB of short items on 8 keys: the first kMaxItems", "beep", 8);
-    fewKeys.read = hot_key_map_file::kMaxItems;
-    auto longNames =
-        bigMap ("10 MB of long names: the items wholly inside the first kMaxBytes", juce::String::repeatedString ("y", 240), 1 << 20);
-    longNames.read = itemsWithin (longNames.text);
+    // Codes from 0x1000000 up: none of them the panel's.
+    auto manyKeys = bigMap ("10 MB of short items, every key different: the first kMaxOtherItems", "beep", 1 << 20);
+    manyKeys.read = hot_key_map_file::kMaxOtherItems;
+    auto fewKeys = bigMap ("10 MB of short items on 8 keys: the first kMaxOtherItems", "beep", 8);
+    fewKeys.read = hot_key_map_file::kMaxOtherItems;
+    auto longNames = bigMap ("10 MB of long names: the items wholly inside the first kMaxBytes that fit the room for writing them back",
+                             juce::String::repeatedString ("y", 240),
+                             1 << 20);
+    const auto longItem = hot_key_map_file::WrittenBytes ({ longNames.items[0].first, longNames.items[0].second });
+    longNames.read = std::min (itemsWithin (longNames.text), hot_key_map_file::kMaxOtherItemBytes / longItem);
     ASSERT_LT (longNames.read, hot_key_map_file::kMaxItems / 4); // cut by the bytes, not the items
 
     const Items one { { "beep", 0x410000 } };
@@ -307,5 +313,167 @@ TEST (HotKeyMapFile, APastTheBoundMapReadsOnlyItsFirstPartAndLogsOnce)
         EXPECT_EQ (CutLines (log), c.cutLines);
         EXPECT_EQ (log.lines().size(), c.cutLines) << log.lines().joinIntoString ("\n");
     }
+}
+} // namespace
+
+namespace
+{
+/** The text in UTF-16, little-endian, after its byte-order mark. */
+juce::MemoryBlock Utf16 (const juce::String& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeByte ((char) 0xFF);
+    out.writeByte ((char) 0xFE);
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        out.writeShort ((short) *p);
+    return out.getMemoryBlock();
+}
+
+TEST (HotKeyMapFile, AMapCutAtTheBoundKeepsTheItemsBeforeTheCutWhateverItFallsIn)
+{
+    // Three items, then something that runs far past the bound, then more items.
+    const auto first = Item ("one", 0x410000) + Item ("two", 0x420000) + Item ("three", 0x430000);
+    const auto later = Item ("four", 0x440000) + "</hotkey>";
+    const auto far = [] (const juce::String& unit) {
+        return juce::String::repeatedString (unit, 2 * hot_key_map_file::kMaxBytes / unit.length());
+    };
+
+    const struct
+    {
+        const char* what;
+        juce::String straddling;
+    } cases[] = {
+        { "a comment holding '>'", "<!-- " + far ("a > b ") + " -->" },
+        { "a CDATA section holding '>'", "<![CDATA[" + far ("x/> ") + "]]>" },
+        { "an attribute value holding '>'", "<item file=\"3.vL0R\"  key=\"5\" note=\"" + far ("/> ") + "\" />" },
+        { "a start tag of many attributes", "<item file=\"3.vL0R\"  key=\"5\"" + far (" a=\"/>\"") + " />" },
+        { "an element still open, of items", "<group>" + far (Item ("inner", 0x450000)) + "</group>" },
+        { "text with references between the items", far ("&amp;&#62;") },
+        { "blanks", far (" ") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto text = head + first + c.straddling + later;
+        ASSERT_GT ((int) text.getNumBytesAsUTF8(), hot_key_map_file::kMaxBytes);
+
+        for (const bool utf16 : { false, true })
+        {
+            SCOPED_TRACE (utf16 ? "UTF-16" : "UTF-8");
+            const auto bytes = utf16 ? Utf16 (text) : juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+            juce::TemporaryFile holder;
+            ASSERT_TRUE (holder.getFile().replaceWithData (bytes.getData(), bytes.getSize()));
+            CapturedLog log;
+            const auto items = hot_key_map_file::ReadFile (holder.getFile());
+
+            ASSERT_EQ (items.size(), 3u);
+            EXPECT_EQ (items[0].name, "one");
+            EXPECT_EQ (items[2].name, "three");
+            EXPECT_EQ (items[2].code, 0x430000);
+            EXPECT_EQ (CutLines (log), 1);
+            EXPECT_EQ (log.lines().size(), 1) << log.lines().joinIntoString ("\n");
+        }
+    }
+}
+
+TEST (HotKeyMapFile, BytesThatEndEarlyReadAsNoMapWithoutReadingPastThem)
+{
+    // Each handed over in a buffer of exactly its size, as a file's bytes are read: the
+    // sanitized build sees any read past the end.
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        std::size_t items;
+    } cases[] = {
+        { "nothing", "", 0 },
+        { "only a UTF-8 byte-order mark", bom, 0 },
+        { "only a UTF-16 byte-order mark", "\xFF\xFE", 0 },
+        { "a UTF-16 byte-order mark and half a character", "\xFF\xFE<", 0 },
+        { "one byte", "<", 0 },
+        { "a byte-order mark and a cut-off character", bom + "\xE7\xAC", 0 },
+        { "a map ending in a cut-off character", (head + Item ("a", 0x410000) + "</hotkey>").toStdString() + "\xE7", 1 },
+        { "a byte-order mark and a map", bom + (head + Item ("a", 0x410000) + "</hotkey>").toStdString(), 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const std::unique_ptr<char[]> exact (new char[c.bytes.size() + 1]);
+        std::memcpy (exact.get(), c.bytes.data(), c.bytes.size());
+        EXPECT_EQ (hot_key_map_file::ParseBytes (exact.get(), c.bytes.size()).size(), c.items);
+
+        juce::TemporaryFile holder;
+        ASSERT_TRUE (holder.getFile().replaceWithData (c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ (hot_key_map_file::ReadFile (holder.getFile()).size(), c.items);
+    }
+}
+
+TEST (HotKeyMapFile, AMapReadFromAnyFileStaysWithinTheBoundWithEveryKeyThePanelAdds)
+{
+    // Hand-made maps just inside the bound, in forms that the panel writes longer: short
+    // tag and attribute names, and names whose count has leading zeros.
+    const auto shortForm = [] (const juce::String& name, int code) {
+        return "<i f=\"" + EncodeName (name) + "\" k=\"" + juce::String (code) + "\"/>";
+    };
+    const auto paddedCount = [] (const juce::String& name, int code) {
+        return "<item file=\"00000" + EncodeName (name) + "\"  key=\"" + juce::String (code) + "\" />";
+    };
+
+    for (const auto& form : { std::function<juce::String (const juce::String&, int)> (shortForm),
+                              std::function<juce::String (const juce::String&, int)> (paddedCount) })
+    {
+        juce::MemoryOutputStream text;
+        text << head;
+        for (int i = 0; text.getDataSize() + 80 < (size_t) hot_key_map_file::kMaxBytes - 9; ++i)
+            text << form ("effect number " + juce::String (i).paddedLeft ('0', 6), -2000000000 + i);
+        text << "</hotkey>";
+        ASSERT_LE (text.getDataSize(), (size_t) hot_key_map_file::kMaxBytes);
+
+        CapturedLog log;
+        const auto items = hot_key_map_file::ParseBytes (text.getData(), text.getDataSize());
+        ASSERT_GT (items.size(), 1000u);
+        Map map (hot_key_map_file::mapSlots);
+        for (const auto& item : items)
+            map.set (item.code, item.name);
+
+        // Every code the panel gives, on tiles of the longest names.
+        int n = 0;
+        auto codes = EveryCapturedCode();
+        for (int key = hot_key_code::keypadFirst; key <= hot_key_code::keypadLast; ++key)
+            codes.insert (hot_key_code::Make (key, 0));
+        ASSERT_EQ ((int) codes.size(), hot_key_map_file::kPanelCodes);
+        for (const auto code : codes)
+            map.set ((int) code,
+                     juce::String::repeatedString ("z", (int) hot_key_map_file::kLongestTileNameBytes - 3)
+                         + juce::String (n++).paddedLeft ('0', 3));
+
+        const auto written = hot_key_map_file::ToText (map);
+        EXPECT_LE ((int) written.getNumBytesAsUTF8(), hot_key_map_file::kMaxBytes);
+        const auto back = hot_key_map_file::ParseBytes (written.toRawUTF8(), written.getNumBytesAsUTF8());
+        EXPECT_EQ ((int) back.size(), map.size());
+        EXPECT_EQ (CutLines (log), 1) << "the first read only";
+    }
+}
+
+TEST (HotKeyMapText, TheBoundsArithmeticMatchesTheWrittenText)
+{
+    Map map (hot_key_map_file::mapSlots);
+    EXPECT_EQ (hot_key_map_file::ToText (map).getNumBytesAsUTF8(), hot_key_map_file::kHeadBytes + hot_key_map_file::kTailBytes);
+    for (const auto& [name, code] : std::vector<std::pair<juce::String, int>> { { "a", 0 },
+                                                                                { "abc", -2147483647 - 1 },
+                                                                                { juce::String::repeatedString ("q", 255), 0x690007 },
+                                                                                { juce::String::fromUTF8 ("笑声"), 12 } })
+    {
+        Map one (hot_key_map_file::mapSlots);
+        one.set (code, name);
+        EXPECT_EQ (hot_key_map_file::ToText (one).getNumBytesAsUTF8() - hot_key_map_file::ToText (map).getNumBytesAsUTF8(),
+                   hot_key_map_file::WrittenBytes ({ name, code }))
+            << name;
+    }
+    EXPECT_EQ (hot_key_map_file::ItemBytes (255, 11),
+               hot_key_map_file::WrittenBytes ({ juce::String::repeatedString ("q", 255), -2147483647 - 1 }));
 }
 } // namespace

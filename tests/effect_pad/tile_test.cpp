@@ -151,10 +151,16 @@ TEST_F (TileTest, KeypadMenuItemsMoveTheCodeAndWriteTheFileOncePerChange)
     EXPECT_EQ (tile (0).getHotKeyButton().getButtonText(), "Numpad1");
     EXPECT_EQ (saves(), 1);
 
-    choose (0, 4); // Numpad 3: the old code is removed first
+    // Numpad 3: the old code goes and the new one comes in one save, so a kill can never
+    // leave the tile without a key in the file.
+    choose (0, 4);
     EXPECT_EQ (tile (0).hotKeyCode, 0x630000u);
-    EXPECT_EQ (saves(), 3);
+    EXPECT_EQ (saves(), 2);
     EXPECT_FALSE (grid->getHotKeyMap().contains (0x610000));
+    const auto inFile = hot_key_map_file::ReadFile (enum_panel::MapFile());
+    ASSERT_EQ (inFile.size(), 1u);
+    EXPECT_EQ (inFile[0].code, 0x630000);
+    EXPECT_EQ (inFile[0].name, "abc");
 
     // The other tile takes Numpad 3: one entry, the first tile shows none after the refresh.
     choose (1, 4);
@@ -189,12 +195,20 @@ TEST_F (TileTest, CustomKeyFromTheCaptureDialog)
     EXPECT_EQ (tile (0).hotKeyCode, 0x4B0005u);
     EXPECT_EQ (tile (0).getHotKeyButton().getButtonText(), "Alt+Shift+K");
     EXPECT_TRUE (grid->hotKeysEnabled) << "restored after the dialog";
-    EXPECT_EQ (saves(), 2); // the old code 0 is removed too
+    EXPECT_EQ (saves(), 1);
+
+    // Another key: moved in one save.
+    captured = 0x4C0000;
+    choose (0, 11);
+    EXPECT_EQ (tile (0).hotKeyCode, 0x4C0000u);
+    EXPECT_EQ (saves(), 2);
+    EXPECT_FALSE (grid->getHotKeyMap().contains (0x4B0005));
+    EXPECT_EQ (grid->getHotKeyMap()[0x4C0000], "abc");
 
     // Closed or confirmed without a key: the tile keeps its key and nothing is written.
     captured = 0;
     choose (0, 11);
-    EXPECT_EQ (tile (0).hotKeyCode, 0x4B0005u);
+    EXPECT_EQ (tile (0).hotKeyCode, 0x4C0000u);
     EXPECT_EQ (saves(), 2);
 }
 
