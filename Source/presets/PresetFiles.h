@@ -34,7 +34,7 @@ constexpr std::size_t kMaxWrittenNameBytes = 512;
 
 /** The longest record the preset file holds: its category line with the longest name, the
     67 item lines with the longest value each parameter admits, and its end line. */
-constexpr std::size_t kMaxRecordBytes = 23 + kMaxWrittenNameBytes + 4 + 1508 + 13;
+constexpr std::size_t kMaxRecordBytes = 23 + kMaxWrittenNameBytes + 4 + 1499 + 13;
 
 /** What the panel reads of the preset file: the largest file it writes is its header and
     end line (about 70 bytes) and kListACapacity records of at most kMaxRecordBytes, about

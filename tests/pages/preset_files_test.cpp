@@ -1,4 +1,6 @@
+#include "CapturedLog.h"
 #include "preset_test_support.h"
+#include "shell/SafeXml.h"
 
 using namespace presets;
 
@@ -466,4 +468,200 @@ TEST (PresetXml, DeepNestingAndNonsenseRefusedWithoutCrashing)
 
     // Comments, declarations and quoted '>' do not count as nesting.
     EXPECT_NE (ParseBytes ("<?xml version=\"1.0\"?><!-- <x><x><x><x><x><x><x><x><x> --><r a=\"<>\"><c/><c/></r>"), nullptr);
+}
+
+namespace
+{
+/** A category element of the online list with the name's attribute value as given, between
+    the given quotes, and the microphone block's items. */
+std::string OnlineCategory (const std::string& value, char quote = '"')
+{
+    std::string text = std::string ("<category description=") + quote + value + quote + ">\n";
+    for (const auto& [key, item] : ItemsFor (kMicParameterCount, false))
+        text += "  <item " + key + "=\"" + item + "\"/>\n";
+    return text + "</category>\n";
+}
+
+std::string Repeated (const std::string& unit, std::size_t times)
+{
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += unit;
+    return text;
+}
+} // namespace
+
+TEST (PresetOnline, NamesThatNeedEscapingReadBackWholeAtTheNextStart)
+{
+    // Downloaded names whose written form, escaped and with the online suffix, is longer
+    // than the guard admits for a value with references: each is cut when it is accepted,
+    // so the file written reads back whole, with the presets around it.
+    const struct
+    {
+        const char* what;
+        std::string value; // as it stands in the downloaded list
+        char quote;
+    } cases[] = {
+        { "4,096 bytes, no references", std::string (4096, 'n'), '"' },
+        { "4,096 bytes ending in a reference", std::string (4091, 'n') + "&amp;", '"' },
+        { "1,100 tabs", std::string (1100, '\t'), '"' },
+        { "900 quotation marks", std::string (900, '"'), '\'' },
+        { "76 raw '<' in 3,960 bytes", Repeated ("<" + std::string (51, 'x'), 76) + std::string (3960 - 76 * 52, 'y'), '"' },
+        { "line breaks as references", Repeated ("&#13;&#10;", 409), '"' },
+        { "1,400 CJK characters", Repeated ("\xE4\xB8\xAD", 1400), '"' },
+        { "ampersands just inside the bound", Repeated ("&amp;", 101), '"' },
+    };
+
+    for (const int language : { 1, 0 })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what + std::string (language == 1 ? " in English" : " in Chinese"));
+            ASSERT_EQ (safe_xml::WhyRefused (OnlineCategory (c.value, c.quote).data(), OnlineCategory (c.value, c.quote).size()), nullptr);
+            PresetFolders folders (language);
+            const auto root = ParseBytes (ListXml (OnlineCategory ("first") + OnlineCategory (c.value, c.quote) + OnlineCategory ("last")));
+            ASSERT_NE (root, nullptr);
+            PresetList listA (kListACapacity);
+            ASSERT_EQ (FillFromOnlineDocument (*root, listA), 3);
+
+            const auto& stored = listA.names[1];
+            EXPECT_LE (WrittenNameBytes (stored), kMaxWrittenNameBytes);
+            EXPECT_TRUE (stored.endsWith (OnlineSuffix()));
+            const auto original = juce::String::fromUTF8 (root->getChildElement (1)->getAttributeValue (0).toRawUTF8());
+            EXPECT_TRUE (original.startsWith (stored.dropLastCharacters (OnlineSuffix().length())));
+
+            CapturedLog log;
+            PresetList again (kListACapacity);
+            EXPECT_TRUE (LoadLocalPresetList (again, {}));
+            EXPECT_EQ (again.names, listA.names);
+            EXPECT_EQ (again.records[1], listA.records[1]);
+            EXPECT_EQ (log.lines().size(), 0) << log.lines().joinIntoString ("\n");
+        }
+    }
+}
+
+TEST (PresetNames, CutWholeCharactersToWhatThePresetFileHolds)
+{
+    const auto suffix = juce::String ("_ONLINE");
+    const auto room = (int) kMaxWrittenNameBytes - suffix.length();
+    const struct
+    {
+        const char* what;
+        juce::String name;
+        juce::String fitted;
+    } cases[] = {
+        { "short", "Rock", "Rock" },
+        { "exactly fitting", juce::String::repeatedString ("a", room), juce::String::repeatedString ("a", room) },
+        { "one byte more", juce::String::repeatedString ("a", room + 1), juce::String::repeatedString ("a", room) },
+        { "references are never cut in two", juce::String::repeatedString ("&", 200), juce::String::repeatedString ("&", room / 5) },
+        { "nor characters",
+          juce::String::repeatedString (juce::String::fromUTF8 ("中"), 200),
+          juce::String::repeatedString (juce::String::fromUTF8 ("中"), room / 3) },
+        { "control characters take their reference's length",
+          juce::String::repeatedString ("\t", 200),
+          juce::String::repeatedString ("\t", room / 4) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (FitNameForWriting (c.name, suffix), c.fitted);
+        EXPECT_LE (WrittenNameBytes (FitNameForWriting (c.name, suffix) + suffix), kMaxWrittenNameBytes);
+    }
+
+    // The preset file's reader cuts before the suffix, so the name stays in the list.
+    PresetFolders folders (1);
+    const auto longName = std::string (2000, 'p') + "_ONLINE";
+    const auto doc = ParseBytes (CategoryXml (longName, ItemsFor (kMicParameterCount, true)));
+    P37Setting record {};
+    EXPECT_EQ (ParsePresetByPara (doc.get(), record), juce::String::repeatedString ("p", room) + suffix + ImportMark());
+}
+
+TEST (PresetFile, TheLargestFileThePanelWritesReadsBackWholeWithinItsBounds)
+{
+    // Every record whole, each value as long as its parameter allows, each name at the
+    // longest written form, references in it too.
+    PresetFolders folders (1);
+    P37Setting longest {};
+    for (int i = 0; i < kParameterCount; ++i)
+    {
+        const auto& p = kParameters[(std::size_t) i];
+        const int value = juce::String (p.minimum).length() > juce::String (p.maximum).length() ? p.minimum : p.maximum;
+        auto* bytes = longest.data() + p.offset;
+        bytes[0] = (std::uint8_t) (value & 0xFF);
+        if (p.width == 2)
+            bytes[1] = (std::uint8_t) ((value >> 8) & 0xFF);
+    }
+    const auto longestName = juce::String::repeatedString ("&", (int) kMaxWrittenNameBytes / 5) + "xx";
+    ASSERT_EQ (WrittenNameBytes (longestName), kMaxWrittenNameBytes);
+    EXPECT_EQ (PresetToXml (longestName, longest).getNumBytesAsUTF8(), kMaxRecordBytes);
+
+    // The list at its capacity, in bytes and parts: a quarter of room above it, for both.
+    PresetList listA (kListACapacity);
+    const auto frame = PresetFileText (listA).getNumBytesAsUTF8();
+    const auto largest = frame + kListACapacity * kMaxRecordBytes;
+    EXPECT_GE ((double) kMaxPresetFileBytes, 1.2 * (double) largest);
+    const std::size_t partsEach = 2 + 2 * kParameterCount, parts = kListACapacity * partsEach + 1;
+    EXPECT_GE ((double) kMaxPresetFileParts, 1.2 * (double) parts);
+
+    // A few of them, read back whole, with every part counted.
+    const int few = 3;
+    listA.names.add ({});
+    listA.names.add ({});
+    listA.names.add ({});
+    for (int i = 0; i < few; ++i)
+        listA.records[(std::size_t) i] = longest;
+    listA.names.set (0, FitNameForWriting (longestName, OnlineSuffix()) + OnlineSuffix());
+    listA.names.set (1, FitNameForWriting ("&\"<\t" + juce::String::repeatedString ("&", 200), OnlineSuffix()) + OnlineSuffix());
+    listA.names.set (2, "plain" + OnlineSuffix());
+    ASSERT_TRUE (SaveLocalPresetList (listA));
+    const auto bytes = folders.presetFileBytes();
+    EXPECT_LE (bytes.size(), frame + few * kMaxRecordBytes);
+    EXPECT_EQ (safe_xml::WhyRefused (bytes.data(), bytes.size(), true, few * partsEach + 1), nullptr);
+    EXPECT_NE (safe_xml::WhyRefused (bytes.data(), bytes.size(), true, few * partsEach), nullptr) << "every part counted";
+
+    CapturedLog log;
+    PresetList again (kListACapacity);
+    EXPECT_TRUE (LoadLocalPresetList (again, {}));
+    EXPECT_EQ (again.names, listA.names);
+    for (int i = 0; i < few; ++i)
+        EXPECT_EQ (again.records[(std::size_t) i], longest);
+    EXPECT_EQ (log.lines().size(), 0);
+}
+
+TEST (PresetFile, PastEitherBoundRefusedWholeWithOneLogLine)
+{
+    PresetFolders folders (1);
+    const auto preset = CategoryXml ("A_ONLINE", ItemsFor (kMicParameterCount, true));
+    const auto fill = [&] (std::size_t size, const std::string& unit) {
+        auto text = ListXml (preset);
+        const auto end = text.rfind ("</");
+        std::string padding;
+        while (text.size() + padding.size() + unit.size() <= size)
+            padding += unit;
+        padding.append (size - text.size() - padding.size(), ' ');
+        return text.insert (end, padding);
+    };
+    // Each empty element is one part, each 4 bytes.
+    const auto partsOver = ListXml (preset + Repeated ("<a/>", kMaxPresetFileParts));
+
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        bool read;
+    } cases[] = {
+        { "exactly the byte bound", fill (kMaxPresetFileBytes, " "), true },
+        { "one byte more", fill (kMaxPresetFileBytes + 1, " "), false },
+        { "more parts than the bound", partsOver, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (PresetFilePath().replaceWithData (c.bytes.data(), c.bytes.size()));
+        CapturedLog log;
+        PresetList listA (kListACapacity);
+        EXPECT_EQ (LoadLocalPresetList (listA, {}), c.read);
+        EXPECT_EQ (listA.size(), c.read ? 1 : 0);
+        EXPECT_EQ (log.lines().size(), c.read ? 0 : 1) << log.lines().joinIntoString ("\n");
+    }
 }
