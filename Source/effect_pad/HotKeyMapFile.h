@@ -26,8 +26,8 @@ constexpr int mapSlots = 101;
 constexpr int kMaxBytes = 256 * 1024;
 constexpr std::size_t kMaxItems = 4096;
 /** Elements, attributes and texts of a map (see safe_xml::WhyRefused): more than the
-    first kMaxBytes of any text can hold, so that the bytes, not the parts, bound what
-    is read. */
+    first kMaxBytes of any text can hold (a part takes at least two and a half bytes), so
+    that the bytes, not the parts, bound what is read. */
 constexpr std::size_t kMaxParts = 128 * 1024;
 
 /** The bytes one item takes in the panel's form, for a name of `nameBytes` bytes and a code
@@ -88,8 +88,9 @@ std::vector<Item> ParseText (const juce::String& text);
 /** The items of a map file's bytes, decoded as the framework loads a file (by its
     byte-order mark, else UTF-8, else Windows-1252), as ParseText gives them. Of more than
     kMaxBytes only the first kMaxBytes are read, up to the end of the last item (or comment,
-    or text) inside the root that ends in them, wherever the bound falls, and the root is
-    closed there; one log line says so, whichever bound cut the map short. */
+    instruction or CDATA section) inside the root that ends in them, wherever the bound
+    falls, and the root is closed there; one log line says so, whichever bound cut the map
+    short. */
 std::vector<Item> ParseBytes (const void* data, std::size_t size);
 
 /** The items of the map file, as ParseBytes gives them from its first kMaxBytes + 1 bytes:

@@ -37,11 +37,12 @@ constexpr std::size_t kMaxWrittenNameBytes = 512;
 constexpr std::size_t kMaxRecordBytes = 23 + kMaxWrittenNameBytes + 4 + 1499 + 13;
 
 /** What the panel reads of the preset file: the largest file it writes is its header and
-    end line (about 70 bytes) and kListACapacity records of at most kMaxRecordBytes, about
+    end line (83 bytes) and kListACapacity records of at most kMaxRecordBytes, about
     4.2 MB, and a preset takes 136 parts (its element and name, each item and its value).
-    A larger file, or one of more parts, is refused whole with one log line; the bounds sit
-    a quarter above the largest the panel writes, so that the worst document they admit is
-    parsed in about the time of the largest list. */
+    A larger file, or one of more parts, is refused whole with one log line. The bounds sit
+    a quarter above the largest file the panel writes, so that the worst document they
+    admit costs about one and a half times what that file costs to read
+    (tests/pages/saved_files_bench.cpp). */
 constexpr std::size_t kMaxPresetFileBytes = 5u << 20;
 constexpr std::size_t kMaxPresetFileParts = 348 * 1024;
 
