@@ -107,12 +107,13 @@ std::vector<Shape> Shapes()
           } },
         { "different tag names in descending order, up to the bound on parts",
           [] (const std::string& root, std::size_t bytes, std::size_t parts) {
-              const auto names = std::min<std::size_t> (parts - 1, bytes / 12);
+              // Each one a part; as many as the parts allow within the bytes.
+              const auto names = std::min<std::size_t> (parts - 2, bytes / 12);
               return Fill (
                   "<" + root + ">",
-                  [names] (std::size_t i) { return "<t" + std::to_string (10000000 - (i % names)) + "/>"; },
+                  [] (std::size_t i) { return "<t" + std::to_string (10000000 - i) + "/>"; },
                   "</" + root + ">",
-                  bytes);
+                  std::min (bytes, names * 12 + 2 * root.size() + 5));
           } },
         { "text with references",
           [] (const std::string& root, std::size_t bytes, std::size_t) {
@@ -194,10 +195,19 @@ void Report (const char* what, std::size_t size, double seconds, std::size_t rea
                  seconds * 1000.0 / (double) size * (1 << 20),
                  read);
 }
+
+/** The readers' refusals and cut-short lines are expected here. */
+struct Quiet : juce::Logger
+{
+    Quiet() { juce::Logger::setCurrentLogger (this); }
+    ~Quiet() override { juce::Logger::setCurrentLogger (nullptr); }
+    void logMessage (const juce::String&) override {}
+};
 } // namespace
 
 int main()
 {
+    const Quiet quiet;
     juce::TemporaryFile dataHolder, resourcesHolder;
     dataHolder.getFile().getChildFile ("setting").createDirectory();
     SetAppRootsForTesting (dataHolder.getFile(), resourcesHolder.getFile());
