@@ -263,17 +263,16 @@ bool IsUtf16 (const std::uint8_t* bytes, std::size_t size)
     return size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF));
 }
 
-/** The first kMaxBytes of a longer map, made a document again (see Cut), as text. */
-juce::String FirstPartAsText (const void* data)
+/** The first `bound` bytes of a longer map, made a document again (see Cut), as text. */
+juce::String FirstPartAsText (const void* data, std::size_t bound)
 {
     const auto* bytes = static_cast<const std::uint8_t*> (data);
 
     // UTF-16 is looked at as the UTF-8 it decodes to; anything else byte by byte, where
     // every byte the cut looks for is ASCII, so whole UTF-8 stays whole.
-    const bool utf16 = IsUtf16 (bytes, (std::size_t) kMaxBytes);
-    const auto decoded = utf16 ? DecodeAsTheFrameworkLoads (bytes, (std::size_t) kMaxBytes).toStdString() : std::string();
-    const auto text =
-        utf16 ? std::string_view (decoded) : std::string_view (reinterpret_cast<const char*> (bytes), (std::size_t) kMaxBytes);
+    const bool utf16 = IsUtf16 (bytes, bound);
+    const auto decoded = utf16 ? DecodeAsTheFrameworkLoads (bytes, bound).toStdString() : std::string();
+    const auto text = utf16 ? std::string_view (decoded) : std::string_view (reinterpret_cast<const char*> (bytes), bound);
 
     const auto cut = LastWholePart (text);
     if (cut.end == std::string_view::npos)
@@ -297,10 +296,10 @@ std::vector<Item> ParseText (const juce::String& text)
     return items;
 }
 
-std::vector<Item> ParseBytes (const void* data, std::size_t size)
+std::vector<Item> ParseBytes (const void* data, std::size_t size, std::size_t byteBound)
 {
-    bool cutShort = size > (std::size_t) kMaxBytes;
-    auto items = ItemsOf (cutShort ? FirstPartAsText (data) : DecodeAsTheFrameworkLoads (data, size), cutShort);
+    bool cutShort = size > byteBound;
+    auto items = ItemsOf (cutShort ? FirstPartAsText (data, byteBound) : DecodeAsTheFrameworkLoads (data, size), cutShort);
 
     if (cutShort)
         LogCutShort();

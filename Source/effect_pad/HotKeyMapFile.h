@@ -90,8 +90,8 @@ std::vector<Item> ParseText (const juce::String& text);
     kMaxBytes only the first kMaxBytes are read, up to the end of the last item (or comment,
     instruction or CDATA section) inside the root that ends in them, wherever the bound
     falls, and the root is closed there; one log line says so, whichever bound cut the map
-    short. */
-std::vector<Item> ParseBytes (const void* data, std::size_t size);
+    short. `byteBound` stands for kMaxBytes, smaller for tests of the cut. */
+std::vector<Item> ParseBytes (const void* data, std::size_t size, std::size_t byteBound = (std::size_t) kMaxBytes);
 
 /** The items of the map file, as ParseBytes gives them from its first kMaxBytes + 1 bytes:
     none when it is missing, not a regular file, or its text gives none. */
