@@ -264,3 +264,22 @@ TEST_F (TileTest, AReloadDuringAModalLoopDoesNotTouchTheDeletedTile)
     EXPECT_EQ (saves(), 0);
 }
 } // namespace
+
+namespace
+{
+TEST_F (TileTest, AKeyThatWouldMakeTheMapLongerThanItIsReadIsNotSet)
+{
+    // Only a name far beyond what a file name holds can do it.
+    const auto huge = juce::String::repeatedString ("n", hot_key_map_file::kMaxBytes);
+    choose (0, 2);
+    ASSERT_EQ (saves(), 1);
+
+    grid->setHotKey (1, huge, 0x410000);
+    grid->changeHotKey (huge, 0x610000, 0x420000);
+    EXPECT_EQ (saves(), 1);
+    EXPECT_EQ (countLines ("setHotKey: the map would be longer than the panel reads"), 2);
+    EXPECT_EQ (grid->getHotKeyMap().size(), 1);
+    EXPECT_EQ (grid->getHotKeyMap()[0x610000], "abc");
+    EXPECT_EQ (HotKeyManager::getInstance()->getRegistry().getEntries().size(), 1u);
+}
+} // namespace
