@@ -360,11 +360,7 @@ std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t s
         safe_xml::LogRefusal (what, "larger than the panel reads");
         return {};
     }
-    // Text that is UTF-8 throughout, the usual case, needs no stand-ins: one pass instead of
-    // the decoding character by character.
-    const auto* chars = reinterpret_cast<const char*> (bytes);
-    const auto text = std::memchr (bytes, 0, size) == nullptr && IsWellFormedUtf8 (chars, size) ? juce::String::fromUTF8 (chars, (int) size)
-                                                                                                : DecodeLosslessly (bytes, size);
+    const auto text = DecodeLosslessly (bytes, size);
     if (maxParts >= safe_xml::kMaxParts)
         return ParseXmlSafely (text, what);
 
