@@ -83,6 +83,9 @@ bool SaveLocalPresetList (const PresetList& listA);
     XML guard (shell/SafeXml.h) refuses it; a refusal is logged naming the document `what`. */
 std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size, const char* what = "XML document");
 
+/** The text ParseXmlBytes hands the XML guard for these bytes (no byte-order mark). */
+juce::String DecodeLosslessly (const std::uint8_t* data, std::size_t size);
+
 /** The root element of the file at the path, or none (also for anything but a regular
     file, and for one larger than the XML guard reads). */
 std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path);
