@@ -44,6 +44,7 @@ class PresetFetcher
 {
 public:
     static constexpr int kConnectTimeoutMs = 5000;
+    static constexpr int kDeadlineMs = 60000;
     /** The largest reply read. A list of as many presets as the panel keeps (2048, each
         with all 67 parameters) takes about 5 MiB, so this leaves room for any layout of
         such a list, while the worst document the XML guard admits at this size still
@@ -70,7 +71,7 @@ public:
     /** The whole of one fetch, from the first connection to the end of the reading of the
         last reply, must end within this time; past it the fetch gives up at once (a parse
         under way first ends: kMaxBodyBytes keeps that short). */
-    int overallDeadlineMs = 60000;
+    int overallDeadlineMs = kDeadlineMs;
 
 private:
     using Clock = std::chrono::steady_clock;
