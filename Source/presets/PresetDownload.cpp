@@ -231,7 +231,7 @@ std::unique_ptr<juce::XmlElement> PresetFetcher::ReadReply (const PresetServer& 
     const auto* bytes = body.data();
     while (size > 0 && (bytes[size - 1] == '\r' || bytes[size - 1] == '\n' || bytes[size - 1] == ' ' || bytes[size - 1] == '\t'))
         --size;
-    if (size == 0)
+    if (size == 0 || (size == 3 && std::memcmp (bytes, "\xEF\xBB\xBF", 3) == 0))
         return Failed (server, "an empty reply");
 
     const auto what = "online preset list from " + server.scheme + "://" + server.host;
@@ -240,8 +240,9 @@ std::unique_ptr<juce::XmlElement> PresetFetcher::ReadReply (const PresetServer& 
         return {};
     if (root == nullptr)
     {
-        // The guard has said it in its own line when it refused the text; a text it let
-        // through that JUCE's parser found malformed has no line yet.
+        // The guard has said it in its own line when it refused the text. JUCE's parser
+        // reads whatever the guard lets through, but should it ever give up on such a
+        // text, that still gets its one line.
         auto* start = reinterpret_cast<const std::uint8_t*> (bytes);
         if (size >= 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF)
             start += 3, size -= 3;

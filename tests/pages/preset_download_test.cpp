@@ -1,5 +1,6 @@
 // The online list fetch against servers on 127.0.0.1: fallback, status, body rules,
 // the request itself, cancelling, and a certificate that must be refused.
+#include "CapturedLog.h"
 #include "PresetServers.h"
 #include "preset_test_support.h"
 #include "presets/PresetDownload.h"
@@ -126,15 +127,6 @@ TEST (PresetDownload, ChunkedBodyWithMarkAndMultiByteNamesAcrossReads)
     }
 }
 
-TEST (PresetDownload, OversizedBodyIsNoDocument)
-{
-    std::string body = ValidList();
-    body.insert (body.size() - 22, std::string (PresetFetcher::kMaxBodyBytes, ' '));
-    TestHttpServer server ({ 200, body, 1 << 20 });
-    PresetFetcher fetcher;
-    EXPECT_EQ (fetcher.FetchXmlFromHost (kEnglishPath, ServerAt (server)), nullptr);
-}
-
 // A trickle passes the client's low-speed limit for ever and a stalled server holds the
 // connection until the test ends, so each of these fetches ends only by what it tests; a
 // large read piece waits far longer than the test for a trickle to fill it.
@@ -152,14 +144,16 @@ TEST (PresetDownload, CancelEndsAFetchWhileItConnectsOrReads)
         FetchOnThread fetch ([&] { return fetcher.FetchOnlineXml (kEnglishPath, { ServerAt (server), ServerAt (server) }); });
         ASSERT_TRUE (PollUntil ([&] { return ! server.requests().empty(); }));
 
+        CapturedLog log;
         fetcher.cancel();
         ASSERT_TRUE (fetch.ended());
         EXPECT_EQ (fetch.result.get(), nullptr);
         EXPECT_EQ (server.requests().size(), 1u); // a cancelled fetch asks no further server
+        EXPECT_TRUE (log.lines().isEmpty()) << log.lines().joinIntoString ("\n"); // a stop is no failure
     }
 }
 
-TEST (PresetDownload, OverallDeadlineEndsATrickleAndTheNextServerIsAsked)
+TEST (PresetDownload, AFirstServerPastItsHalfOfTheDeadlineLeavesTheSecondItsTurn)
 {
     TestHttpServer::Reply trickle;
     trickle.trickle = true;
@@ -172,6 +166,65 @@ TEST (PresetDownload, OverallDeadlineEndsATrickleAndTheNextServerIsAsked)
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (root->getChildElement (0)->getAttributeValue (0), "Second");
     EXPECT_EQ (first.requests().size(), 1u);
+}
+
+TEST (PresetDownload, TwoSlowServersShareOneDeadlineAndEachLogsOneLine)
+{
+    // Both send for ever; the fetch ends by the one deadline, having asked each once.
+    TestHttpServer::Reply trickle;
+    trickle.trickle = true;
+    TestHttpServer first (trickle), second (trickle);
+    CapturedLog log;
+    PresetFetcher fetcher;
+    fetcher.overallDeadlineMs = 400;
+    FetchOnThread fetch ([&] { return fetcher.FetchOnlineXml (kEnglishPath, { ServerAt (first), ServerAt (second) }); });
+    ASSERT_TRUE (fetch.ended());
+    EXPECT_EQ (fetch.result.get(), nullptr);
+    EXPECT_EQ (first.requests().size(), 1u);
+    EXPECT_EQ (second.requests().size(), 1u);
+    EXPECT_EQ (log.lines(),
+               juce::StringArray ("online preset list from " + first.url() + ": no whole reply before the deadline",
+                                  "online preset list from " + second.url() + ": no whole reply before the deadline"));
+}
+
+TEST (PresetDownload, EachFailedFetchLogsOneLineSayingWhy)
+{
+    TestHttpServer::Reply trickle;
+    trickle.trickle = true;
+    std::string oversized = ValidList();
+    oversized.insert (oversized.size() - 22, std::string (PresetFetcher::kMaxBodyBytes, ' '));
+    struct Case
+    {
+        const char* what;
+        TestHttpServer::Reply reply;
+        juce::String line; // after "online preset list from <url>"
+    };
+    // The cap's case stands for every body past it: the fetch stops reading there.
+    const Case cases[] = {
+        { "an error status", { 404, ValidList() }, ": status 404" },
+        { "an empty body", { 200, "\r\n" }, ": an empty reply" },
+        { "a body past the cap", { 200, oversized, 1 << 20 }, ": a reply larger than " + juce::String ((juce::int64) PresetFetcher::kMaxBodyBytes) + " bytes" },
+        { "the deadline", trickle, ": no whole reply before the deadline" },
+        { "a byte-order mark and line ends only", { 200, "\xEF\xBB\xBF\r\n" }, ": an empty reply" },
+        // The guard's own line is the one line.
+        { "refused by the guard", { 200, "<effect_d8ido_list>" }, " refused: cut off inside an element; read as not well formed." },
+    };
+    for (const auto& c : cases)
+    {
+        TestHttpServer server (c.reply);
+        CapturedLog log;
+        PresetFetcher fetcher;
+        fetcher.overallDeadlineMs = 300;
+        EXPECT_EQ (fetcher.FetchXmlFromHost (kEnglishPath, ServerAt (server)), nullptr) << c.what;
+        EXPECT_EQ (log.lines(), juce::StringArray ("online preset list from " + server.url() + c.line)) << c.what;
+    }
+
+    // Nothing listens: no answer at all.
+    const auto refused = RefusedServer();
+    CapturedLog log;
+    PresetFetcher fetcher;
+    EXPECT_EQ (fetcher.FetchXmlFromHost (kEnglishPath, refused), nullptr);
+    EXPECT_EQ (log.lines(), juce::StringArray ("online preset list from http://" + refused.host + ": no answer"));
 }
 
 TEST (PresetDownload, SelfSignedCertificateIsRefused)
