@@ -145,9 +145,8 @@ void olvanq_zdy_set::paint (juce::Graphics& g)
 
 void olvanq_zdy_set::set_preset_servers (const presets::PresetServers& servers)
 {
-    // Read at the start of a run; the button is disabled while it runs.
-    if (! isThreadRunning())
-        presetServers = servers;
+    // Each run takes its own copy when it starts.
+    presetServers = servers;
 }
 
 int olvanq_zdy_set::runStatesAlive() { return runStates.load(); }
