@@ -1,6 +1,6 @@
 #include "presets/PresetDownload.h"
-#include "presets/PresetFiles.h"
 #include "platform/BlockedCallWake.h"
+#include "presets/PresetFiles.h"
 #include "shell/SafeXml.h"
 
 #include <algorithm>
@@ -75,8 +75,7 @@ class PresetFetcher::NetworkWatch
 {
 public:
     NetworkWatch (PresetFetcher& ownerToUse, Clock::time_point deadlineToUse)
-        : owner (ownerToUse), deadline (deadlineToUse), fetchThread (platform::WakeableThread::current()),
-          thread ([this] { watch(); })
+        : owner (ownerToUse), deadline (deadlineToUse), fetchThread (platform::WakeableThread::current()), thread ([this] { watch(); })
     {
         const juce::ScopedLock sl (owner.streamLock);
         owner.currentWatch = this;
@@ -162,7 +161,8 @@ std::unique_ptr<juce::XmlElement> PresetFetcher::FetchOnlineXml (const juce::Str
     return FetchUntil (path, servers.second, start + whole);
 }
 
-std::unique_ptr<juce::XmlElement> PresetFetcher::FetchUntil (const juce::String& path, const PresetServer& server, Clock::time_point deadline)
+std::unique_ptr<juce::XmlElement> PresetFetcher::FetchUntil (const juce::String& path, const PresetServer& server,
+                                                             Clock::time_point deadline)
 {
     // A first server that took all the time leaves the second unasked.
     if (cancelled || Clock::now() >= deadline)
@@ -224,7 +224,8 @@ std::unique_ptr<juce::XmlElement> PresetFetcher::FetchUntil (const juce::String&
     return ReadReply (server, body, deadline);
 }
 
-std::unique_ptr<juce::XmlElement> PresetFetcher::ReadReply (const PresetServer& server, const std::vector<char>& body, Clock::time_point deadline)
+std::unique_ptr<juce::XmlElement> PresetFetcher::ReadReply (const PresetServer& server, const std::vector<char>& body,
+                                                            Clock::time_point deadline)
 {
     // Trailing line ends, blanks and tabs go; the parser then takes the whole text.
     auto size = body.size();

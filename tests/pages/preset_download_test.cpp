@@ -148,7 +148,7 @@ TEST (PresetDownload, CancelEndsAFetchWhileItConnectsOrReads)
         fetcher.cancel();
         ASSERT_TRUE (fetch.ended());
         EXPECT_EQ (fetch.result.get(), nullptr);
-        EXPECT_EQ (server.requests().size(), 1u); // a cancelled fetch asks no further server
+        EXPECT_EQ (server.requests().size(), 1u);                                 // a cancelled fetch asks no further server
         EXPECT_TRUE (log.lines().isEmpty()) << log.lines().joinIntoString ("\n"); // a stop is no failure
     }
 }
@@ -203,7 +203,9 @@ TEST (PresetDownload, EachFailedFetchLogsOneLineSayingWhy)
     const Case cases[] = {
         { "an error status", { 404, ValidList() }, ": status 404" },
         { "an empty body", { 200, "\r\n" }, ": an empty reply" },
-        { "a body past the cap", { 200, oversized, 1 << 20 }, ": a reply larger than " + juce::String ((juce::int64) PresetFetcher::kMaxBodyBytes) + " bytes" },
+        { "a body past the cap",
+          { 200, oversized, 1 << 20 },
+          ": a reply larger than " + juce::String ((juce::int64) PresetFetcher::kMaxBodyBytes) + " bytes" },
         { "the deadline", trickle, ": no whole reply before the deadline" },
         { "a byte-order mark and line ends only", { 200, "\xEF\xBB\xBF\r\n" }, ": an empty reply" },
         // The guard's own line is the one line.
