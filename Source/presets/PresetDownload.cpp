@@ -235,24 +235,24 @@ std::unique_ptr<juce::XmlElement> PresetFetcher::ReadReply (const PresetServer& 
     if (size == 0 || (size == 3 && std::memcmp (bytes, "\xEF\xBB\xBF", 3) == 0))
         return Failed (server, "an empty reply");
 
-    const auto what = "online preset list from " + server.scheme + "://" + server.host;
-    auto root = ParseXmlBytes (bytes, size, what.toRawUTF8());
+    // As ParseXmlBytes reads a document, with the reply's own bound on parts: the guard's
+    // check, then JUCE's parser on what it lets through.
+    auto* start = reinterpret_cast<const std::uint8_t*> (bytes);
+    if (size >= 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF)
+        start += 3, size -= 3;
+    const auto text = DecodeLosslessly (start, size);
+    const auto* utf8 = text.toRawUTF8();
+    if (const auto* why = safe_xml::WhyRefused (utf8, std::strlen (utf8), false, kMaxReplyParts))
+    {
+        if (! cancelled)
+            safe_xml::LogRefusal (("online preset list from " + server.scheme + "://" + server.host).toRawUTF8(), why);
+        return {};
+    }
+    auto root = juce::XmlDocument::parse (text);
     if (cancelled)
         return {};
     if (root == nullptr)
-    {
-        // The guard has said it in its own line when it refused the text. JUCE's parser
-        // reads whatever the guard lets through, but should it ever give up on such a
-        // text, that still gets its one line.
-        auto* start = reinterpret_cast<const std::uint8_t*> (bytes);
-        if (size >= 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF)
-            start += 3, size -= 3;
-        const auto text = DecodeLosslessly (start, size);
-        const auto* utf8 = text.toRawUTF8();
-        if ((std::size_t) text.length() > safe_xml::kMaxBytes || safe_xml::WhyRefused (utf8, std::strlen (utf8), false) != nullptr)
-            return {};
         return Failed (server, Clock::now() >= deadline ? juce::String (kPastDeadline) : juce::String ("not a well-formed document"));
-    }
     // Read past the deadline, the reply is no longer wanted: the page has given up on it.
     if (Clock::now() >= deadline)
         return Failed (server, juce::String (kPastDeadline));

@@ -49,8 +49,13 @@ public:
         with all 67 parameters) takes about 5 MiB, so this leaves room for any layout of
         such a list, while the worst document the XML guard admits at this size still
         parses in a fraction of a second: a stop or the deadline is never held up long by
-        the parse, which cannot be interrupted. */
+        the parse, which cannot be interrupted (kMaxReplyParts bounds it too). */
     static constexpr std::size_t kMaxBodyBytes = 8u << 20;
+    /** The most elements, attributes and texts a reply may hold (the XML guard's count).
+        The parser's time goes with this count more than with the bytes: a list of 2048
+        presets with all their parameters holds about 280,000, and the guard's bound for
+        other documents is twice this one. */
+    static constexpr std::size_t kMaxReplyParts = 1u << 19;
     static constexpr std::size_t kReadPieceBytes = 64u << 10;
 
     PresetFetcher();

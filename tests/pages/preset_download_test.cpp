@@ -4,6 +4,7 @@
 #include "PresetServers.h"
 #include "preset_test_support.h"
 #include "presets/PresetDownload.h"
+#include "shell/SafeXml.h"
 
 #include <future>
 #include <thread>
@@ -125,6 +126,38 @@ TEST (PresetDownload, ChunkedBodyWithMarkAndMultiByteNamesAcrossReads)
         EXPECT_EQ (FillFromOnlineDocument (*root, listA), 2);
         EXPECT_EQ (listA.names, juce::StringArray (juce::String::fromUTF8 ("摇滚_ONLINE"), juce::String::fromUTF8 ("中文名字_ONLINE")));
     }
+}
+
+TEST (PresetDownload, AReplyHoldsAtMostItsOwnBoundOfParts)
+{
+    // The root and its texts count; as many parts as allowed are read, one more is not.
+    auto withParts = [] (std::size_t parts) {
+        std::string body = "<effect_d8ido_list>";
+        for (std::size_t i = 1; i < parts; ++i)
+            body += "<a/>";
+        return body + "</effect_d8ido_list>";
+    };
+    for (const auto parts : { PresetFetcher::kMaxReplyParts, PresetFetcher::kMaxReplyParts + 1 })
+    {
+        TestHttpServer server ({ 200, withParts (parts), 1 << 20 });
+        CapturedLog log;
+        PresetFetcher fetcher;
+        const auto root = fetcher.FetchXmlFromHost (kEnglishPath, ServerAt (server));
+        if (parts == PresetFetcher::kMaxReplyParts)
+        {
+            ASSERT_NE (root, nullptr);
+            EXPECT_EQ ((std::size_t) root->getNumChildElements(), parts - 1);
+            EXPECT_TRUE (log.lines().isEmpty());
+        }
+        else
+        {
+            EXPECT_EQ (root, nullptr);
+            EXPECT_EQ (
+                log.lines(),
+                juce::StringArray ("online preset list from " + server.url() + " refused: too many elements; read as not well formed."));
+        }
+    }
+    static_assert (PresetFetcher::kMaxReplyParts < safe_xml::kMaxParts);
 }
 
 // A trickle passes the client's low-speed limit for ever and a stalled server holds the
