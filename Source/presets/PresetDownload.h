@@ -45,16 +45,18 @@ class PresetFetcher
 public:
     static constexpr int kConnectTimeoutMs = 5000;
     static constexpr int kDeadlineMs = 60000;
-    /** The largest reply read. A list of as many presets as the panel keeps (2048, each
-        with all 67 parameters) takes about 5 MiB, so this leaves room for any layout of
-        such a list, while the worst document the XML guard admits at this size still
-        parses in a fraction of a second: a stop or the deadline is never held up long by
-        the parse, which cannot be interrupted (kMaxReplyParts bounds it too). */
-    static constexpr std::size_t kMaxBodyBytes = 8u << 20;
-    /** The most elements, attributes and texts a reply may hold (the XML guard's count).
-        The parser's time goes with this count more than with the bytes: a list of 2048
-        presets with all their parameters holds about 280,000, and the guard's bound for
-        other documents is twice this one. */
+    /** The largest reply read. The parse that follows cannot be interrupted, so this and
+        kMaxReplyParts keep it short: the worst reply the XML guard admits within both takes
+        a fraction of a second (long attribute names cost JUCE's parser most, about 40 ms
+        a MiB on the development machine), and neither a stop nor the deadline waits long
+        for it. A preset takes about 2.5 KiB with all 67 parameters and 0.7 KiB with the
+        microphone's 17, so this holds some 1,600 full presets, far more than a list shown
+        in one drop-down box has. */
+    static constexpr std::size_t kMaxBodyBytes = 4u << 20;
+    /** The most elements, attributes and texts a reply may hold (the XML guard's count):
+        the parser's time goes with this count as much as with the bytes. A list of 2048
+        full presets holds about 280,000; the guard's bound for other documents is twice
+        this one. */
     static constexpr std::size_t kMaxReplyParts = 1u << 19;
     static constexpr std::size_t kReadPieceBytes = 64u << 10;
 
