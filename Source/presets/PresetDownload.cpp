@@ -248,6 +248,8 @@ std::unique_ptr<juce::XmlElement> PresetFetcher::ReadReply (const PresetServer& 
             safe_xml::LogRefusal (("online preset list from " + server.scheme + "://" + server.host).toRawUTF8(), why);
         return {};
     }
+    if (beforeParseForTesting)
+        beforeParseForTesting (*this);
     auto root = juce::XmlDocument::parse (text);
     if (cancelled)
         return {};

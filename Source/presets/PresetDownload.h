@@ -75,6 +75,10 @@ public:
     void cancel();
     bool isCancelled() const noexcept { return cancelled.load(); }
 
+    /** Runs on the fetching thread as the parse of a reply starts (tests hold a fetch
+        there). */
+    static inline std::function<void (PresetFetcher&)> beforeParseForTesting;
+
     /** The whole of one fetch, from the first connection to the end of the reading of the
         last reply, must end within this time; past it the fetch gives up at once (a parse
         under way first ends: kMaxBodyBytes keeps that short). */

@@ -515,6 +515,36 @@ TEST_F (PresetPageTest, TwoSlowServersGiveRefreshBackAtTheOneDeadlineWhileTheRun
                                   "online preset list from " + second.url() + ": no whole reply before the deadline"));
 }
 
+TEST_F (PresetPageTest, DestroyedDuringAParseTheRunSeesTheStopAndKeepsNothing)
+{
+    SetLanguage (1);
+    buildConnected();
+    TestHttpServer server ({ 200, ListXml (CategoryXml ("One", ItemsFor (kMicParameterCount, false))) });
+
+    // The parse is held until the page's end has asked the fetch to stop: the parse then
+    // runs, and its result is dropped.
+    juce::WaitableEvent parsing;
+    PresetFetcher::beforeParseForTesting = [&] (PresetFetcher& fetcher) {
+        parsing.signal();
+        while (! fetcher.isCancelled())
+            juce::Thread::sleep (1);
+    };
+    page().set_preset_servers ({ ServerAt (server), ServerAt (server) });
+    click (page().refresh_btn());
+    ASSERT_TRUE (parsing.wait (120000));
+
+    CapturedLog log;
+    panel.reset();
+    EXPECT_EQ (olvanq_zdy_set::runStatesAlive(), 0); // the page's wait saw the run end
+    PresetFetcher::beforeParseForTesting = nullptr;
+    const auto logged = log.lines().joinIntoString ("\n");
+    EXPECT_FALSE (logged.contains ("online preset list") || logged.contains ("still running")) << logged;
+    EXPECT_FALSE (PresetFilePath().exists());
+    settle();
+    EXPECT_TRUE (alerts.empty());
+    EXPECT_EQ (server.requests().size(), 1u);
+}
+
 TEST_F (PresetPageTest, DisabledButtonsStayDisabledAfterADownload)
 {
     SetLanguage (1);
