@@ -94,6 +94,7 @@ olvanq_zdy_set::olvanq_zdy_set (const presets::PresetServers& servers)
 
 olvanq_zdy_set::~olvanq_zdy_set()
 {
+    stopTimer();
     // A cooperative stop: the fetch gives up at once, a wait for the message lock gives
     // way, and each run then ends by itself; nothing is ever killed mid-call. A run still
     // going after the wait keeps its own state alive and leaves the page alone.
@@ -228,12 +229,8 @@ void olvanq_zdy_set::buttonClicked (juce::Button* button)
         if (started)
         {
             runs.push_back (run);
-            // The page is given back when the deadline passes, even while the run is still
-            // reading a reply; the fetch itself gives up by the same deadline.
-            juce::Timer::callAfterDelay (downloadDeadlineMs, [weak = std::weak_ptr<Download> (run)] {
-                if (auto late = weak.lock(); late != nullptr && ! late->pageGone.load())
-                    HandPageBack (late, true);
-            });
+            // The fetch itself gives up by the same deadline.
+            startTimer (downloadDeadlineMs);
         }
         else
         {
@@ -318,6 +315,15 @@ void olvanq_zdy_set::PostFailureAlert (const std::shared_ptr<Download>& run)
         if (! run->pageGone.load() && run->page->showAlert)
             run->page->showAlert (juce::MessageBoxIconType::WarningIcon, title, text);
     });
+}
+
+void olvanq_zdy_set::timerCallback()
+{
+    stopTimer();
+    // A click starts a run only once the one before has given the page back, so the last
+    // run is the only one that may still hold it.
+    if (! runs.empty())
+        HandPageBack (runs.back(), true);
 }
 
 void olvanq_zdy_set::HandPageBack (const std::shared_ptr<Download>& run, bool failed)

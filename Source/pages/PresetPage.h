@@ -24,7 +24,7 @@
     all; a run that takes longer finishes on its own state and never touches the page
     again. A run not over when its deadline passes gives the page back then (refresh
     enabled, the failure alert) and ends on its own. */
-class olvanq_zdy_set : public juce::Component, public juce::ComboBox::Listener, public juce::Button::Listener
+class olvanq_zdy_set : public juce::Component, public juce::ComboBox::Listener, public juce::Button::Listener, private juce::Timer
 {
 public:
     explicit olvanq_zdy_set (const presets::PresetServers& servers = presets::PresetServers::Defaults());
@@ -77,6 +77,9 @@ private:
         for a failed run, the alert. On the message thread or under its lock. */
     static void HandPageBack (const std::shared_ptr<Download>& download, bool failed);
 
+    /** The last run's deadline: the page is given back then, even while the run is still
+        reading a reply. */
+    void timerCallback() override;
     void show_busy_tip();
     std::unique_ptr<juce::ComboBox> make_preset_box (bool rebuilt);
 

@@ -249,7 +249,8 @@ TEST (PresetDownload, EachFailedFetchLogsOneLineSayingWhy)
         TestHttpServer server (c.reply);
         CapturedLog log;
         PresetFetcher fetcher;
-        fetcher.overallDeadlineMs = 300;
+        // Only the deadline's own case meets it; the others end long before it.
+        fetcher.overallDeadlineMs = c.reply.trickle ? 300 : PresetFetcher::kDeadlineMs;
         EXPECT_EQ (fetcher.FetchXmlFromHost (kEnglishPath, ServerAt (server)), nullptr) << c.what;
         EXPECT_EQ (log.lines(), juce::StringArray ("online preset list from " + server.url() + c.line)) << c.what;
     }
