@@ -185,17 +185,18 @@ std::unique_ptr<juce::XmlElement> PresetFetcher::FetchUntil (const juce::String&
         }
     } unpublish { *this };
 
+    // The network part, with its watch: why it gave no body, or nothing.
     std::vector<char> body;
-    {
+    const auto failure = [&]() -> juce::String {
         const NetworkWatch watch (*this, deadline);
 
         if (cancelled || ! stream->connect (nullptr) || cancelled || Clock::now() >= deadline)
-            return Failed (server, Clock::now() >= deadline ? juce::String (kPastDeadline) : juce::String ("no connection"));
+            return Clock::now() >= deadline ? kPastDeadline : "no connection";
 
         // An error page is no document: the next server gets its chance.
         const int status = stream->getStatusCode();
         if (status < 200 || status > 299)
-            return Failed (server, status == 0 ? juce::String ("no answer") : "status " + juce::String (status));
+            return status == 0 ? juce::String ("no answer") : "status " + juce::String (status);
 
         // Read straight into the body in large pieces: JUCE's stream moves what it has
         // buffered along at every read, so small pieces would make reading quadratic in the
@@ -205,22 +206,26 @@ std::unique_ptr<juce::XmlElement> PresetFetcher::FetchUntil (const juce::String&
         while (! stream->isExhausted())
         {
             if (cancelled || Clock::now() >= deadline)
-                return Failed (server, kPastDeadline);
+                return kPastDeadline;
             const auto had = body.size();
             const auto piece = std::min<std::size_t> (kReadPieceBytes, kMaxBodyBytes + 1 - had);
             body.resize (had + piece);
             const int got = stream->read (body.data() + had, (int) piece);
             body.resize (had + (std::size_t) std::max (got, 0));
             if (body.size() > kMaxBodyBytes)
-                return Failed (server, "a reply larger than " + juce::String ((juce::int64) kMaxBodyBytes) + " bytes");
+                return "a reply larger than " + juce::String ((juce::int64) kMaxBodyBytes) + " bytes";
             if (got <= 0)
                 break;
         }
         if (cancelled || Clock::now() >= deadline)
-            return Failed (server, kPastDeadline);
+            return kPastDeadline;
         if (stream->isError())
-            return Failed (server, "the transfer broke off");
-    }
+            return "the transfer broke off";
+        return {};
+    }();
+    // Logged only now: the watch has ended, so no wake can cut the log's write short.
+    if (failure.isNotEmpty())
+        return Failed (server, failure);
     return ReadReply (server, body, deadline);
 }
 
