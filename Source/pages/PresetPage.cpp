@@ -20,8 +20,9 @@ enum Pair
 };
 } // namespace
 
-/** What one download run uses. The thread holds it to its end; the page holds it until
-    the next run or its own end, and says through `pageGone` that it has gone. */
+/** What one download run uses. The thread holds it to its end; the page holds it until a
+    click finds its thread ended, or to its own end, and says through `pageGone` that it
+    has gone. */
 namespace
 {
 std::atomic<int> runStates { 0 };
@@ -46,6 +47,7 @@ struct olvanq_zdy_set::Download
 
     olvanq_zdy_set* const page; // used only on the message thread or under its lock
     std::atomic<bool> pageGone { false };
+    bool handedBack = false; // on the message thread or under its lock
     const presets::PresetServers servers;
     presets::PresetFetcher fetcher;
     presets::PresetList listA { presets::kListACapacity }; // filled here, copied to the page's under the lock
@@ -92,18 +94,24 @@ olvanq_zdy_set::olvanq_zdy_set (const presets::PresetServers& servers)
 
 olvanq_zdy_set::~olvanq_zdy_set()
 {
+    stopTimer();
     // A cooperative stop: the fetch gives up at once, a wait for the message lock gives
-    // way, and the run then ends by itself; nothing is ever killed mid-call. A run still
+    // way, and each run then ends by itself; nothing is ever killed mid-call. A run still
     // going after the wait keeps its own state alive and leaves the page alone.
-    if (download != nullptr)
+    for (auto& run : runs)
     {
-        download->pageGone = true;
-        download->fetcher.cancel();
-        download->messageLock.abort();
-        if (! download->ended.wait (kStopWaitMs))
-            juce::Logger::writeToLog ("download thread still running at the page's end; left to finish on its own");
-        download.reset();
+        run->pageGone = true;
+        run->fetcher.cancel();
+        run->messageLock.abort();
     }
+    const auto giveUp = juce::Time::getMillisecondCounter() + (juce::uint32) kStopWaitMs;
+    for (auto& run : runs)
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        if (! run->ended.wait (now < giveUp ? (int) (giveUp - now) : 0))
+            juce::Logger::writeToLog ("download thread still running at the page's end; left to finish on its own");
+    }
+    runs.clear();
 
     refreshButton->removeListener (this);
     saveButton->removeListener (this);
@@ -138,14 +146,16 @@ void olvanq_zdy_set::paint (juce::Graphics& g)
 
 void olvanq_zdy_set::set_preset_servers (const presets::PresetServers& servers)
 {
-    // Read at the start of a run; the button is disabled while it runs.
-    if (! isThreadRunning())
-        presetServers = servers;
+    // Each run takes its own copy when it starts.
+    presetServers = servers;
 }
 
 int olvanq_zdy_set::runStatesAlive() { return runStates.load(); }
 
-bool olvanq_zdy_set::isThreadRunning() const { return download != nullptr && ! download->ended.wait (0); }
+bool olvanq_zdy_set::isThreadRunning() const
+{
+    return std::any_of (runs.begin(), runs.end(), [] (const auto& run) { return ! run->ended.wait (0); });
+}
 
 void olvanq_zdy_set::SyncToggleButtons()
 {
@@ -204,20 +214,23 @@ void olvanq_zdy_set::buttonClicked (juce::Button* button)
             return;
         }
 
-        // The previous run may still be unwinding after it cleared the flag.
-        if (download != nullptr)
-            download->ended.wait (1000);
+        // A run that gave the page back at its deadline may still be finishing a parse on
+        // its own state; the new run does not wait for it.
+        runs.erase (std::remove_if (runs.begin(), runs.end(), [] (const auto& run) { return run->ended.wait (0); }), runs.end());
 
         refreshButton->setEnabled (false);
         downloading = 1;
         auto run = std::make_shared<Download> (*this, presetServers);
+        run->fetcher.overallDeadlineMs = downloadDeadlineMs;
         const bool started = juce::Thread::launch ([run] {
             juce::Thread::setCurrentThreadName ("download thread");
             RunDownload (run);
         });
         if (started)
         {
-            download = std::move (run);
+            runs.push_back (run);
+            // The fetch itself gives up by the same deadline.
+            startTimer (downloadDeadlineMs);
         }
         else
         {
@@ -304,10 +317,33 @@ void olvanq_zdy_set::PostFailureAlert (const std::shared_ptr<Download>& run)
     });
 }
 
+void olvanq_zdy_set::timerCallback()
+{
+    stopTimer();
+    // A click starts a run only once the one before has given the page back, so the last
+    // run is the only one that may still hold it.
+    if (! runs.empty())
+        HandPageBack (runs.back(), true);
+}
+
+void olvanq_zdy_set::HandPageBack (const std::shared_ptr<Download>& run, bool failed)
+{
+    if (run->handedBack)
+        return;
+    run->handedBack = true;
+    if (failed)
+        PostFailureAlert (run);
+    auto& page = *run->page;
+    if (page.buttonsEnabled)
+        page.refreshButton->setEnabled (true);
+    page.downloading = 0;
+}
+
 void olvanq_zdy_set::RunDownload (const std::shared_ptr<Download>& run)
 {
     // Whatever happens on the way (an allocation the parse could not get included), the
     // run ends by giving the refresh button back.
+    bool failed = false;
     try
     {
         const auto root = run->fetcher.FetchOnlineXml (presets::OnlineDocumentPath (GetLanguage()), run->servers);
@@ -318,7 +354,7 @@ void olvanq_zdy_set::RunDownload (const std::shared_ptr<Download>& run)
         {
             if (root == nullptr)
             {
-                PostFailureAlert (run);
+                failed = true;
             }
             else if (presets::IsUsablePresetListRoot (*root))
             {
@@ -333,20 +369,14 @@ void olvanq_zdy_set::RunDownload (const std::shared_ptr<Download>& run)
     catch (const std::exception& e)
     {
         juce::Logger::writeToLog (juce::String ("preset download failed: ") + e.what());
-        if (! run->fetcher.isCancelled())
-            PostFailureAlert (run);
+        failed = ! run->fetcher.isCancelled();
     }
     catch (...)
     {
         juce::Logger::writeToLog ("preset download failed");
-        if (! run->fetcher.isCancelled())
-            PostFailureAlert (run);
+        failed = ! run->fetcher.isCancelled();
     }
 
-    run->withPage ([] (olvanq_zdy_set& page) {
-        if (page.buttonsEnabled)
-            page.refreshButton->setEnabled (true);
-        page.downloading = 0;
-    });
+    run->withPage ([&] (olvanq_zdy_set&) { HandPageBack (run, failed); });
     run->ended.signal();
 }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 /** The custom preset page: a box of online presets (choosing one sends it to the
     microphone), a refresh button that downloads the online list on a thread named
@@ -19,9 +20,11 @@
 
     The download's state (its fetch, the list it fills, its lock on the message thread)
     is shared between the page and the thread, so the page can be destroyed while a run
-    is still going: its destructor stops the run and waits for it at most 2000 ms; a run
-    that takes longer finishes on its own state and never touches the page again. */
-class olvanq_zdy_set : public juce::Component, public juce::ComboBox::Listener, public juce::Button::Listener
+    is still going: its destructor stops every run and waits for them at most 2000 ms in
+    all; a run that takes longer finishes on its own state and never touches the page
+    again. A run not over when its deadline passes gives the page back then (refresh
+    enabled, the failure alert) and ends on its own. */
+class olvanq_zdy_set : public juce::Component, public juce::ComboBox::Listener, public juce::Button::Listener, private juce::Timer
 {
 public:
     explicit olvanq_zdy_set (const presets::PresetServers& servers = presets::PresetServers::Defaults());
@@ -43,6 +46,8 @@ public:
 
     /** The download asks these servers from its next run on (tests and the test build). */
     void set_preset_servers (const presets::PresetServers& servers);
+    /** The time one run may take, from the click (tests). */
+    void set_download_deadline (int milliseconds) { downloadDeadlineMs = milliseconds; }
 
     using AlertPresenter = std::function<void (juce::MessageBoxIconType, const juce::String& title, const juce::String& text)>;
     /** Shows the busy tip (modal, on the click) and the failure alert (asynchronously,
@@ -57,7 +62,7 @@ public:
     juce::ToggleButton& pair_btn (int index) { return *pairButtons[(size_t) index]; }
     const presets::PresetList& combined_list() const { return combined; }
     bool is_downloading() const noexcept { return downloading.load() != 0; }
-    /** Whether the last download's thread has not ended yet. */
+    /** Whether a download's thread has not ended yet. */
     bool isThreadRunning() const;
     /** Runs on the download thread right after each fetch (tests hold a run there). */
     static inline std::function<void()> afterFetchForTesting;
@@ -68,7 +73,13 @@ private:
     struct Download;
     static void RunDownload (const std::shared_ptr<Download>& download);
     static void PostFailureAlert (const std::shared_ptr<Download>& download);
+    /** Ends the run's hold on the page once: the flag cleared, refresh enabled again and,
+        for a failed run, the alert. On the message thread or under its lock. */
+    static void HandPageBack (const std::shared_ptr<Download>& download, bool failed);
 
+    /** The last run's deadline: the page is given back then, even while the run is still
+        reading a reply. */
+    void timerCallback() override;
     void show_busy_tip();
     std::unique_ptr<juce::ComboBox> make_preset_box (bool rebuilt);
 
@@ -84,7 +95,10 @@ private:
     bool buttonsEnabled = true; // the last SetButtonsEnabled, which a finished download respects
 
     presets::PresetServers presetServers;
-    std::shared_ptr<Download> download; // the last run's, kept until the next run or the page's end
+    int downloadDeadlineMs = presets::PresetFetcher::kDeadlineMs;
+    /** The runs whose threads had not ended at the last click: the last one and any that
+        gave the page back at their deadline and still finish a parse. */
+    std::vector<std::shared_ptr<Download>> runs;
 
     std::unique_ptr<juce::ToggleButton> refreshButton, saveButton;
     std::unique_ptr<juce::ComboBox> presetBox;

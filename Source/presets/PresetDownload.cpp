@@ -1,15 +1,23 @@
 #include "presets/PresetDownload.h"
+#include "platform/BlockedCallWake.h"
 #include "presets/PresetFiles.h"
+#include "shell/SafeXml.h"
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace presets
 {
+namespace
+{
+const char* const kPastDeadline = "no whole reply before the deadline";
+} // namespace
+
 PresetServers PresetServers::Defaults()
 {
     // The only place the shipped preset servers are named.
@@ -50,12 +58,6 @@ juce::URL OnlineDocumentUrl (const PresetServer& server, const juce::String& pat
 
 PresetFetcher::PresetFetcher() = default;
 
-void PresetFetcher::cancel()
-{
-    cancelled = true;
-    endStream();
-}
-
 void PresetFetcher::endStream()
 {
     const juce::ScopedLock sl (streamLock);
@@ -63,20 +65,28 @@ void PresetFetcher::endStream()
         currentStream->cancel();
 }
 
-namespace
-{
-/** Ends the fetch's stream when the deadline passes first, from a thread of its own: a
-    read blocks until its whole count has arrived, which at the slowest rate the client
-    tolerates (100 bytes a second) takes minutes for one large piece. */
-class DeadlineWatch
+/** Watches the network part of one fetch from a thread of its own. At a stop request or
+    at the deadline it ends the stream: a read blocks until its whole count has arrived,
+    which at the slowest rate the client tolerates (100 bytes a second) takes minutes for
+    one large piece. The HTTP client then still waits in a select that only its own timer
+    ends (up to a second), so the watch also wakes the fetching thread out of it, again
+    and again until the network part is over. */
+class PresetFetcher::NetworkWatch
 {
 public:
-    DeadlineWatch (int deadlineMs, std::function<void()> endStreamToUse)
-        : endStream (std::move (endStreamToUse)), thread ([this, deadlineMs] { watch (deadlineMs); })
-    {}
-
-    ~DeadlineWatch()
+    NetworkWatch (PresetFetcher& ownerToUse, Clock::time_point deadlineToUse)
+        : owner (ownerToUse), deadline (deadlineToUse), fetchThread (platform::WakeableThread::current()), thread ([this] { watch(); })
     {
+        const juce::ScopedLock sl (owner.streamLock);
+        owner.currentWatch = this;
+    }
+
+    ~NetworkWatch()
+    {
+        {
+            const juce::ScopedLock sl (owner.streamLock);
+            owner.currentWatch = nullptr;
+        }
         {
             const std::lock_guard<std::mutex> lock (mutex);
             finished = true;
@@ -85,30 +95,77 @@ public:
         thread.join();
     }
 
-    bool passed() const { return deadlinePassed.load(); }
-
-private:
-    void watch (int deadlineMs)
+    /** Makes the watch look at the stop request again (cancel() sets it first). */
+    void poke()
     {
-        std::unique_lock<std::mutex> lock (mutex);
-        if (wake.wait_for (lock, std::chrono::milliseconds (deadlineMs), [this] { return finished; }))
-            return;
-        deadlinePassed = true;
-        endStream();
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+        }
+        wake.notify_all();
     }
 
-    std::function<void()> endStream;
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        wake.wait_until (lock, deadline, [this] { return finished || owner.isCancelled(); });
+        if (finished)
+            return;
+
+        lock.unlock();
+        owner.endStream();
+        lock.lock();
+        while (! finished)
+        {
+            fetchThread.wake();
+            wake.wait_for (lock, std::chrono::milliseconds (10), [this] { return finished; });
+        }
+    }
+
+    PresetFetcher& owner;
+    const Clock::time_point deadline;
+    const platform::WakeableThread fetchThread;
     std::mutex mutex;
     std::condition_variable wake;
     bool finished = false;
-    std::atomic<bool> deadlinePassed { false };
     std::thread thread; // last: it starts once everything it uses is there
 };
-} // namespace
+
+void PresetFetcher::cancel()
+{
+    cancelled = true;
+    endStream();
+    const juce::ScopedLock sl (streamLock);
+    if (currentWatch != nullptr)
+        currentWatch->poke();
+}
+
+std::unique_ptr<juce::XmlElement> PresetFetcher::Failed (const PresetServer& server, const juce::String& why) const
+{
+    if (! cancelled)
+        juce::Logger::writeToLog ("online preset list from " + server.scheme + "://" + server.host + ": " + why);
+    return {};
+}
 
 std::unique_ptr<juce::XmlElement> PresetFetcher::FetchXmlFromHost (const juce::String& path, const PresetServer& server)
 {
-    if (cancelled)
+    return FetchUntil (path, server, Clock::now() + std::chrono::milliseconds (overallDeadlineMs));
+}
+
+std::unique_ptr<juce::XmlElement> PresetFetcher::FetchOnlineXml (const juce::String& path, const PresetServers& servers)
+{
+    const auto start = Clock::now();
+    const auto whole = std::chrono::milliseconds (overallDeadlineMs);
+    if (auto root = FetchUntil (path, servers.first, start + whole / 2))
+        return root;
+    return FetchUntil (path, servers.second, start + whole);
+}
+
+std::unique_ptr<juce::XmlElement> PresetFetcher::FetchUntil (const juce::String& path, const PresetServer& server,
+                                                             Clock::time_point deadline)
+{
+    // A first server that took all the time leaves the second unasked.
+    if (cancelled || Clock::now() >= deadline)
         return {};
 
     auto stream = std::make_unique<juce::WebInputStream> (OnlineDocumentUrl (server, path), false);
@@ -127,52 +184,85 @@ std::unique_ptr<juce::XmlElement> PresetFetcher::FetchXmlFromHost (const juce::S
             owner.currentStream = nullptr;
         }
     } unpublish { *this };
-    const DeadlineWatch deadline (overallDeadlineMs, [this] { endStream(); });
 
-    if (cancelled || ! stream->connect (nullptr) || cancelled || deadline.passed())
-        return {};
-
-    // An error page is no document: the next server gets its chance.
-    const int status = stream->getStatusCode();
-    if (status < 200 || status > 299)
-        return {};
-
-    // Read straight into the body in large pieces: JUCE's stream moves what it has buffered
-    // along at every read, so small pieces would make reading quadratic in the body's size.
-    // The body grows geometrically, so it is not copied whole at every piece either. A stop
-    // request and the deadline end the stream, which ends a read waiting for more.
+    // The network part, with its watch: why it gave no body, or nothing.
     std::vector<char> body;
-    while (! stream->isExhausted())
-    {
-        if (cancelled || deadline.passed())
-            return {};
-        const auto had = body.size();
-        const auto piece = std::min<std::size_t> (kReadPieceBytes, kMaxBodyBytes + 1 - had);
-        body.resize (had + piece);
-        const int got = stream->read (body.data() + had, (int) piece);
-        body.resize (had + (std::size_t) std::max (got, 0));
-        if (body.size() > kMaxBodyBytes)
-            return {};
-        if (got <= 0)
-            break;
-    }
-    if (cancelled || deadline.passed() || stream->isError())
-        return {};
+    const auto failure = [&]() -> juce::String {
+        const NetworkWatch watch (*this, deadline);
 
+        if (cancelled || ! stream->connect (nullptr) || cancelled || Clock::now() >= deadline)
+            return Clock::now() >= deadline ? kPastDeadline : "no connection";
+
+        // An error page is no document: the next server gets its chance.
+        const int status = stream->getStatusCode();
+        if (status < 200 || status > 299)
+            return status == 0 ? juce::String ("no answer") : "status " + juce::String (status);
+
+        // Read straight into the body in large pieces: JUCE's stream moves what it has
+        // buffered along at every read, so small pieces would make reading quadratic in the
+        // body's size. The body grows geometrically, so it is not copied whole at every
+        // piece either. A stop request and the deadline end the stream, which ends a read
+        // waiting for more.
+        while (! stream->isExhausted())
+        {
+            if (cancelled || Clock::now() >= deadline)
+                return kPastDeadline;
+            const auto had = body.size();
+            const auto piece = std::min<std::size_t> (kReadPieceBytes, kMaxBodyBytes + 1 - had);
+            body.resize (had + piece);
+            const int got = stream->read (body.data() + had, (int) piece);
+            body.resize (had + (std::size_t) std::max (got, 0));
+            if (body.size() > kMaxBodyBytes)
+                return "a reply larger than " + juce::String ((juce::int64) kMaxBodyBytes) + " bytes";
+            if (got <= 0)
+                break;
+        }
+        if (cancelled || Clock::now() >= deadline)
+            return kPastDeadline;
+        if (stream->isError())
+            return "the transfer broke off";
+        return {};
+    }();
+    // Logged only now: the watch has ended, so no wake can cut the log's write short.
+    if (failure.isNotEmpty())
+        return Failed (server, failure);
+    return ReadReply (server, body, deadline);
+}
+
+std::unique_ptr<juce::XmlElement> PresetFetcher::ReadReply (const PresetServer& server, const std::vector<char>& body,
+                                                            Clock::time_point deadline)
+{
     // Trailing line ends, blanks and tabs go; the parser then takes the whole text.
     auto size = body.size();
     const auto* bytes = body.data();
     while (size > 0 && (bytes[size - 1] == '\r' || bytes[size - 1] == '\n' || bytes[size - 1] == ' ' || bytes[size - 1] == '\t'))
         --size;
-    if (size == 0)
-        return {};
-    return ParseXmlBytes (bytes, size, "online preset list");
-}
+    if (size == 0 || (size == 3 && std::memcmp (bytes, "\xEF\xBB\xBF", 3) == 0))
+        return Failed (server, "an empty reply");
 
-std::unique_ptr<juce::XmlElement> PresetFetcher::FetchOnlineXml (const juce::String& path, const PresetServers& servers)
-{
-    if (auto root = FetchXmlFromHost (path, servers.first))
-        return root;
-    return FetchXmlFromHost (path, servers.second);
+    // As ParseXmlBytes reads a document, with the reply's own bound on parts: the guard's
+    // check, then JUCE's parser on what it lets through.
+    auto* start = reinterpret_cast<const std::uint8_t*> (bytes);
+    if (size >= 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF)
+        start += 3, size -= 3;
+    const auto text = DecodeLosslessly (start, size);
+    const auto* utf8 = text.toRawUTF8();
+    if (const auto* why = safe_xml::WhyRefused (utf8, std::strlen (utf8), false, kMaxReplyParts))
+    {
+        if (! cancelled)
+            safe_xml::LogRefusal (("online preset list from " + server.scheme + "://" + server.host).toRawUTF8(), why);
+        return {};
+    }
+    if (beforeParseForTesting)
+        beforeParseForTesting (*this);
+    auto root = juce::XmlDocument::parse (text);
+    if (cancelled)
+        return {};
+    if (root == nullptr)
+        return Failed (server, Clock::now() >= deadline ? juce::String (kPastDeadline) : juce::String ("not a well-formed document"));
+    // Read past the deadline, the reply is no longer wanted: the page has given up on it.
+    if (Clock::now() >= deadline)
+        return Failed (server, juce::String (kPastDeadline));
+    return root;
 }
 } // namespace presets

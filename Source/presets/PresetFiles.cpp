@@ -164,6 +164,8 @@ juce::String EscapeName (const juce::String& name)
     return out;
 }
 
+} // namespace
+
 // Valid UTF-8 sequences become their characters; any other byte b becomes
 // U+DC00 + b, so the parser sees well-formed text and RestoreBytes gets b back.
 juce::String DecodeLosslessly (const std::uint8_t* data, std::size_t size)
@@ -195,6 +197,9 @@ juce::String DecodeLosslessly (const std::uint8_t* data, std::size_t size)
     chars.push_back (0);
     return juce::String (juce::CharPointer_UTF32 (reinterpret_cast<const juce::CharPointer_UTF32::CharType*> (chars.data())));
 }
+
+namespace
+{
 
 bool IsTag (const juce::XmlElement& element, const char* tag) { return element.getTagName().equalsIgnoreCase (tag); }
 

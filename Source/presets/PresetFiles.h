@@ -114,6 +114,9 @@ bool SaveLocalPresetList (const PresetList& listA);
 std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size, const char* what = "XML document",
                                                  std::size_t maxBytes = safe_xml::kMaxBytes, std::size_t maxParts = safe_xml::kMaxParts);
 
+/** The text ParseXmlBytes hands the XML guard for these bytes (no byte-order mark). */
+juce::String DecodeLosslessly (const std::uint8_t* data, std::size_t size);
+
 /** The root element of the preset file at the path, or none (also for anything but a
     regular file, and for one past kMaxPresetFileBytes or kMaxPresetFileParts, logged once). */
 std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path);

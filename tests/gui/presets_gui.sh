@@ -3,7 +3,8 @@
 # languages, with a preset server on 127.0.0.1 given by --preset-servers: the refresh
 # button fills the box from the server, choosing a preset other than the one shown sends
 # its effect parts to the simulated microphone, save sends one environment command, and
-# the about page shows the microphone's and its peer's identity until it is unplugged.
+# the about page shows the microphone's and its peer's identity until it is unplugged;
+# Quit during a download ends the panel.
 # Run by CTest inside xvfb-run (1920x1080).
 # Usage: presets_gui.sh <test build> <picture_probe> <artefact folder>
 set -uo pipefail
@@ -190,6 +191,58 @@ run_language() { # locale, full preset name, microphone preset name, online suff
 
 run_language en_US.UTF-8 Rock Voice _ONLINE _en
 run_language zh_CN.UTF-8 摇滚 人声 _在线 ""
+
+# ---------------------------------------------------------------- quitting mid-download
+# Two more servers: one takes the request and never answers; the other sends a list as
+# large as the panel keeps (2048 presets) and then says so. Quit while the panel waits for
+# the first, or reads what the second sent, ends the panel: the download is stopped, not
+# waited out.
+python3 -u - "$site" >"$work/slow.log" 2>&1 <<'EOF2' &
+import socket, sys, threading
+site = sys.argv[1]
+one = open(f"{site}/OlvanqUploadFile/D8Ido/list_qd4_en.xml", encoding="utf-8").read()
+head, body = one.split("<category", 1)
+body = "<category" + body.rsplit("</effect_d8ido_list>", 1)[0]
+big = (head + body * 1024 + "</effect_d8ido_list>\n").encode()
+def listener():
+    s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(8); return s
+stall, send = listener(), listener()
+held = []
+def serve_stall():
+    while True:
+        c, _ = stall.accept(); c.recv(65536); held.append(c); print("STALLED", flush=True)
+def serve_send():
+    while True:
+        c, _ = send.accept(); c.recv(65536)
+        c.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: %d\r\nConnection: close\r\n\r\n" % len(big) + big)
+        print("SENT", flush=True); held.append(c)
+threading.Thread(target=serve_stall, daemon=True).start()
+threading.Thread(target=serve_send, daemon=True).start()
+print("PORTS", stall.getsockname()[1], send.getsockname()[1], flush=True)
+threading.Event().wait()
+EOF2
+slow_pid=$!
+trap 'gui_stop; kill "$server_pid" "$slow_pid" 2>/dev/null; wait "$server_pid" "$slow_pid" 2>/dev/null; rm -rf "$work"' EXIT
+slow_ports() { read -r _ stall_port send_port < <(grep -a '^PORTS ' "$work/slow.log") && [ -n "$send_port" ]; }
+stall_port="" send_port=""
+wait_until "$PATIENCE" slow_ports
+[ -n "$send_port" ] || { fail "the slow servers did not start"; gui_finish; }
+server_said() { [ "$(grep -a -c "^$1\$" "$work/slow.log")" -ge "$2" ]; } # word, count
+
+quit_mid_download() { # what, port, the server's word once the panel is where it should be
+  gui_start en_US.UTF-8 --preset-servers "http://127.0.0.1:$2,http://127.0.0.1:$2" || return
+  show_page 4
+  send PLUG
+  wait_state connection 2
+  local before; before="$(grep -a -c "^$3\$" "$work/slow.log")"
+  click_at $refresh_x $refresh_y
+  sync_panel || fail "$1: no SYNC answer after the refresh click"
+  check "$1: the server has the request" wait_until "$PATIENCE" server_said "$3" $((before + 1))
+  quit_run "$1"
+  check "$1: the download ends with the panel" test "$(grep -a -c 'still running' "$out")" -eq 0
+}
+quit_mid_download "quit while the server holds the request" "$stall_port" STALLED
+quit_mid_download "quit while the panel reads a large list" "$send_port" SENT
 
 check "the preset file was written in both languages" test -f "$XDG_DATA_HOME/com.olvanq.panel/setting/list_new_en.xml" -a -f "$XDG_DATA_HOME/com.olvanq.panel/setting/list_new_cn.xml"
 gui_finish "preset and about page"

@@ -1,8 +1,10 @@
 // The online list fetch against servers on 127.0.0.1: fallback, status, body rules,
 // the request itself, cancelling, and a certificate that must be refused.
+#include "CapturedLog.h"
 #include "PresetServers.h"
 #include "preset_test_support.h"
 #include "presets/PresetDownload.h"
+#include "shell/SafeXml.h"
 
 #include <future>
 #include <thread>
@@ -126,13 +128,36 @@ TEST (PresetDownload, ChunkedBodyWithMarkAndMultiByteNamesAcrossReads)
     }
 }
 
-TEST (PresetDownload, OversizedBodyIsNoDocument)
+TEST (PresetDownload, AReplyHoldsAtMostItsOwnBoundOfParts)
 {
-    std::string body = ValidList();
-    body.insert (body.size() - 22, std::string (PresetFetcher::kMaxBodyBytes, ' '));
-    TestHttpServer server ({ 200, body, 1 << 20 });
-    PresetFetcher fetcher;
-    EXPECT_EQ (fetcher.FetchXmlFromHost (kEnglishPath, ServerAt (server)), nullptr);
+    // The root and its texts count; as many parts as allowed are read, one more is not.
+    auto withParts = [] (std::size_t parts) {
+        std::string body = "<effect_d8ido_list>";
+        for (std::size_t i = 1; i < parts; ++i)
+            body += "<a/>";
+        return body + "</effect_d8ido_list>";
+    };
+    for (const auto parts : { PresetFetcher::kMaxReplyParts, PresetFetcher::kMaxReplyParts + 1 })
+    {
+        TestHttpServer server ({ 200, withParts (parts), 1 << 20 });
+        CapturedLog log;
+        PresetFetcher fetcher;
+        const auto root = fetcher.FetchXmlFromHost (kEnglishPath, ServerAt (server));
+        if (parts == PresetFetcher::kMaxReplyParts)
+        {
+            ASSERT_NE (root, nullptr);
+            EXPECT_EQ ((std::size_t) root->getNumChildElements(), parts - 1);
+            EXPECT_TRUE (log.lines().isEmpty());
+        }
+        else
+        {
+            EXPECT_EQ (root, nullptr);
+            EXPECT_EQ (
+                log.lines(),
+                juce::StringArray ("online preset list from " + server.url() + " refused: too many elements; read as not well formed."));
+        }
+    }
+    static_assert (PresetFetcher::kMaxReplyParts < safe_xml::kMaxParts);
 }
 
 // A trickle passes the client's low-speed limit for ever and a stalled server holds the
@@ -152,26 +177,96 @@ TEST (PresetDownload, CancelEndsAFetchWhileItConnectsOrReads)
         FetchOnThread fetch ([&] { return fetcher.FetchOnlineXml (kEnglishPath, { ServerAt (server), ServerAt (server) }); });
         ASSERT_TRUE (PollUntil ([&] { return ! server.requests().empty(); }));
 
+        CapturedLog log;
         fetcher.cancel();
         ASSERT_TRUE (fetch.ended());
         EXPECT_EQ (fetch.result.get(), nullptr);
-        EXPECT_EQ (server.requests().size(), 1u); // a cancelled fetch asks no further server
+        EXPECT_EQ (server.requests().size(), 1u);                                 // a cancelled fetch asks no further server
+        EXPECT_TRUE (log.lines().isEmpty()) << log.lines().joinIntoString ("\n"); // a stop is no failure
     }
 }
 
-TEST (PresetDownload, OverallDeadlineEndsATrickleAndTheNextServerIsAsked)
+TEST (PresetDownload, AFirstServerPastItsHalfOfTheDeadlineLeavesTheSecondItsTurn)
 {
     TestHttpServer::Reply trickle;
     trickle.trickle = true;
     TestHttpServer first (trickle), second ({ 200, ValidList ("Second") });
     PresetFetcher fetcher;
-    fetcher.overallDeadlineMs = 500;
+    fetcher.overallDeadlineMs = 1000;
     FetchOnThread fetch ([&] { return fetcher.FetchOnlineXml (kEnglishPath, { ServerAt (first), ServerAt (second) }); });
     ASSERT_TRUE (fetch.ended());
     const auto root = fetch.result.get();
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (root->getChildElement (0)->getAttributeValue (0), "Second");
     EXPECT_EQ (first.requests().size(), 1u);
+}
+
+TEST (PresetDownload, TwoSlowServersShareOneDeadlineAndEachLogsOneLine)
+{
+    // Both send for ever; the fetch ends by the one deadline. How far each got before its
+    // share of it passed is the machine's affair: each server was asked at most once and
+    // logged at most one line, in order.
+    TestHttpServer::Reply trickle;
+    trickle.trickle = true;
+    TestHttpServer first (trickle), second (trickle);
+    CapturedLog log;
+    PresetFetcher fetcher;
+    fetcher.overallDeadlineMs = 400;
+    FetchOnThread fetch ([&] { return fetcher.FetchOnlineXml (kEnglishPath, { ServerAt (first), ServerAt (second) }); });
+    ASSERT_TRUE (fetch.ended());
+    EXPECT_EQ (fetch.result.get(), nullptr);
+    EXPECT_LE (first.requests().size(), 1u);
+    EXPECT_LE (second.requests().size(), 1u);
+    const juce::StringArray lines ("online preset list from " + first.url() + ": no whole reply before the deadline",
+                                   "online preset list from " + second.url() + ": no whole reply before the deadline");
+    const auto logged = log.lines();
+    ASSERT_FALSE (logged.isEmpty());
+    ASSERT_LE (logged.size(), 2);
+    for (int i = 0; i < logged.size(); ++i)
+        EXPECT_EQ (logged[i], lines[i]);
+}
+
+TEST (PresetDownload, EachFailedFetchLogsOneLineSayingWhy)
+{
+    TestHttpServer::Reply trickle;
+    trickle.trickle = true;
+    std::string oversized = ValidList();
+    oversized.insert (oversized.size() - 22, std::string (PresetFetcher::kMaxBodyBytes, ' '));
+    struct Case
+    {
+        const char* what;
+        TestHttpServer::Reply reply;
+        juce::String line; // after "online preset list from <url>"
+    };
+    // The cap's case stands for every body past it: the fetch stops reading there.
+    const Case cases[] = {
+        { "an error status", { 404, ValidList() }, ": status 404" },
+        { "an empty body", { 200, "\r\n" }, ": an empty reply" },
+        { "a body past the cap",
+          { 200, oversized, 1 << 20 },
+          ": a reply larger than " + juce::String ((juce::int64) PresetFetcher::kMaxBodyBytes) + " bytes" },
+        { "the deadline", trickle, ": no whole reply before the deadline" },
+        { "a byte-order mark and line ends only", { 200, "\xEF\xBB\xBF\r\n" }, ": an empty reply" },
+        // The guard's own line is the one line.
+        { "refused by the guard", { 200, "<effect_d8ido_list>" }, " refused: cut off inside an element; read as not well formed." },
+    };
+    for (const auto& c : cases)
+    {
+        TestHttpServer server (c.reply);
+        CapturedLog log;
+        PresetFetcher fetcher;
+        // Only the deadline's own case meets it; the others end long before it.
+        fetcher.overallDeadlineMs = c.reply.trickle ? 300 : PresetFetcher::kDeadlineMs;
+        EXPECT_EQ (fetcher.FetchXmlFromHost (kEnglishPath, ServerAt (server)), nullptr) << c.what;
+        EXPECT_EQ (log.lines(), juce::StringArray ("online preset list from " + server.url() + c.line)) << c.what;
+    }
+
+    // Nothing listens: no answer at all.
+    const auto refused = RefusedServer();
+    CapturedLog log;
+    PresetFetcher fetcher;
+    EXPECT_EQ (fetcher.FetchXmlFromHost (kEnglishPath, refused), nullptr);
+    EXPECT_EQ (log.lines(), juce::StringArray ("online preset list from http://" + refused.host + ": no answer"));
 }
 
 TEST (PresetDownload, SelfSignedCertificateIsRefused)

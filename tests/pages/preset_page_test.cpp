@@ -365,11 +365,13 @@ TEST_P (PresetPageLanguageTest, FailureAlertAndBusyTipTexts)
                GetParam() == 1 ? juce::String ("Downloading sound effects,^_^ ") : juce::String::fromUTF8 ("正在下载音效,^_^ "));
 
     // Destroying the page while the server holds the request stops the run: it ends
-    // within the page's wait instead of being left behind, and asks no further server.
+    // within the page's wait instead of being left behind, asks no further server and,
+    // stopped rather than failed, logs nothing.
     EXPECT_TRUE (DispatchUntil ([&] { return ! stalled.requests().empty(); }, 120000));
     CapturedLog log;
     panel.reset();
     EXPECT_FALSE (log.lines().joinIntoString ("\n").contains ("still running"));
+    EXPECT_FALSE (log.lines().joinIntoString ("\n").contains ("online preset list"));
     EXPECT_TRUE (DispatchUntil ([] { return olvanq_zdy_set::runStatesAlive() == 0; }, 120000));
     EXPECT_EQ (stalled.requests().size(), 1u);
 }
@@ -451,6 +453,98 @@ TEST_F (PresetPageTest, DestructionWaitsAtMost2000MsAndTheRunLeftBehindLeavesThe
     settle();
     EXPECT_TRUE (alerts.empty());
     EXPECT_FALSE (PresetFilePath().exists());
+}
+
+TEST_F (PresetPageTest, TwoSlowServersGiveRefreshBackAtTheOneDeadlineWhileTheRunIsStillBusy)
+{
+    SetLanguage (1);
+    buildConnected();
+    TestHttpServer::Reply trickle;
+    trickle.trickle = true;
+    TestHttpServer first (trickle), second (trickle);
+
+    // The first run is held once both fetches have failed: it stands for a run still
+    // reading a reply when the deadline passes, which the page does not wait for.
+    juce::WaitableEvent held, release;
+    struct ReleaseAtEnd
+    {
+        juce::WaitableEvent& event;
+        ~ReleaseAtEnd() { event.signal(); }
+    } releaseAtEnd { release };
+    std::atomic<int> runsSeen { 0 };
+    olvanq_zdy_set::afterFetchForTesting = [&] {
+        if (runsSeen++ == 0)
+        {
+            held.signal();
+            release.wait (120000);
+        }
+    };
+    CapturedLog log;
+    page().set_download_deadline (300);
+    page().set_preset_servers ({ ServerAt (first), ServerAt (second) });
+    click (page().refresh_btn());
+    EXPECT_TRUE (DispatchUntil ([&] { return page().refresh_btn().isEnabled() && ! page().is_downloading(); }, 120000));
+    ASSERT_EQ (alerts.size(), 1u);
+    EXPECT_EQ (alerts[0].icon, juce::MessageBoxIconType::WarningIcon);
+    ASSERT_TRUE (held.wait (120000));
+    EXPECT_TRUE (page().isThreadRunning());
+
+    // Refresh works again at once: a new run fills the box while the first is still held.
+    TestHttpServer good ({ 200, ListXml (CategoryXml ("One", ItemsFor (kMicParameterCount, false))) });
+    page().set_download_deadline (PresetFetcher::kDeadlineMs);
+    page().set_preset_servers ({ ServerAt (good), ServerAt (good) });
+    click (page().refresh_btn());
+    EXPECT_TRUE (DispatchUntil ([&] { return page().preset_box().getNumItems() == 1 && ! page().is_downloading(); }, 120000));
+    EXPECT_EQ (alerts.size(), 1u); // no busy tip
+
+    // Let go, the first run ends without a second alert and leaves the box alone.
+    release.signal();
+    waitForDownload();
+    olvanq_zdy_set::afterFetchForTesting = nullptr;
+    EXPECT_EQ (alerts.size(), 1u);
+    EXPECT_EQ (BoxItems (page().preset_box()), juce::StringArray ("1 One_ONLINE"));
+    // At most one line for each server, in order (how far the first run got before the
+    // deadline is the machine's affair), and none for the run that worked.
+    juce::StringArray fetchLines;
+    for (const auto& line : log.lines())
+        if (line.startsWith ("online preset list"))
+            fetchLines.add (line);
+    const juce::StringArray lines ("online preset list from " + first.url() + ": no whole reply before the deadline",
+                                   "online preset list from " + second.url() + ": no whole reply before the deadline");
+    ASSERT_FALSE (fetchLines.isEmpty());
+    ASSERT_LE (fetchLines.size(), 2);
+    for (int i = 0; i < fetchLines.size(); ++i)
+        EXPECT_EQ (fetchLines[i], lines[i]);
+}
+
+TEST_F (PresetPageTest, DestroyedDuringAParseTheRunSeesTheStopAndKeepsNothing)
+{
+    SetLanguage (1);
+    buildConnected();
+    TestHttpServer server ({ 200, ListXml (CategoryXml ("One", ItemsFor (kMicParameterCount, false))) });
+
+    // The parse is held until the page's end has asked the fetch to stop: the parse then
+    // runs, and its result is dropped.
+    juce::WaitableEvent parsing;
+    PresetFetcher::beforeParseForTesting = [&] (PresetFetcher& fetcher) {
+        parsing.signal();
+        while (! fetcher.isCancelled())
+            juce::Thread::sleep (1);
+    };
+    page().set_preset_servers ({ ServerAt (server), ServerAt (server) });
+    click (page().refresh_btn());
+    ASSERT_TRUE (parsing.wait (120000));
+
+    CapturedLog log;
+    panel.reset();
+    EXPECT_EQ (olvanq_zdy_set::runStatesAlive(), 0); // the page's wait saw the run end
+    PresetFetcher::beforeParseForTesting = nullptr;
+    const auto logged = log.lines().joinIntoString ("\n");
+    EXPECT_FALSE (logged.contains ("online preset list") || logged.contains ("still running")) << logged;
+    EXPECT_FALSE (PresetFilePath().exists());
+    settle();
+    EXPECT_TRUE (alerts.empty());
+    EXPECT_EQ (server.requests().size(), 1u);
 }
 
 TEST_F (PresetPageTest, DisabledButtonsStayDisabledAfterADownload)
