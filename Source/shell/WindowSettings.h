@@ -12,9 +12,10 @@
 namespace window_settings
 {
 /** The panel writes about 150 bytes here: the window's place, and a plug-in list only when
-    a file held one before (the panel knows no plug-in format that would find more). This
-    holds a list of about 150 entries as the framework writes them. */
-constexpr std::size_t kMaxBytes = 64u << 10;
+    a file held one before (the panel knows no plug-in format that would find one, so its
+    own list stays empty). This holds a list of about 70 entries as the framework writes
+    them, and the worst file it admits costs the start a few milliseconds. */
+constexpr std::size_t kMaxBytes = 32u << 10;
 /** Elements, attributes and texts: the framework files each value, and each entry of a
     plug-in list stored in one, with a search through those it already holds. */
 constexpr std::size_t kMaxParts = 4096;

@@ -116,7 +116,7 @@ TEST_F (WindowSettingsTest, WhatIsAdmittedReadsBackWholeAfterTheFrameworkSavesIt
         { "values admitted each, but together written past the byte bound",
           [] {
               std::string values;
-              for (int i = 0; i < 30; ++i)
+              for (int i = 0; i < 12; ++i)
                   values += Value ("v" + std::to_string (i), Cjk (400));
               return values;
           }(),
