@@ -99,6 +99,10 @@ public:
         steps over whole. */
     bool namesBeyondUnicode() const { return beyondUnicode; }
 
+    /** Whether an element follows text (or CDATA) directly among the children of one
+        element, comments aside. */
+    bool hasTextThenElement() const { return textThenElement; }
+
     /** Where the root element's start tag ends, in bytes from the start of the text; 0
         when run() found none. */
     std::size_t rootStartTagEnd() const { return rootTagEnd; }
@@ -151,6 +155,7 @@ public:
                     if (! countPart())
                         return "too many elements";
                     inText = true;
+                    lastWasText = true;
                 }
                 if (*p != '&')
                     ++p;
@@ -167,6 +172,7 @@ public:
                     return stop ("a close tag outside the root element");
                 if (! skipPast (2, ">"))
                     return cutOff ("cut off inside a close tag");
+                lastWasText = false;
                 if (--depth == 0)
                     return nullptr;
             }
@@ -181,6 +187,7 @@ public:
                     return "too many elements";
                 if (! skipPast (9, "]]>"))
                     return cutOff ("cut off inside a CDATA section");
+                lastWasText = true;
             }
             else if (startsWith ("<!"))
             {
@@ -198,6 +205,8 @@ public:
                     return why;
                 if (rootTagEnd == 0)
                     rootTagEnd = (std::size_t) (p - begin);
+                textThenElement = textThenElement || lastWasText;
+                lastWasText = false;
                 if (opens && ++depth > kMaxDepth)
                     return "nested too deep";
                 if (depth == 0)
@@ -216,6 +225,8 @@ private:
     bool juceStops = false;
     bool rootOpened = false;
     bool beyondUnicode = false;
+    bool lastWasText = false; // the current element's last child so far is text
+    bool textThenElement = false;
     std::size_t rootTagEnd = 0;
     // JUCE keeps every element's and every attribute's name in its global string pool, a
     // sorted array that moves along at each new name, so many different names cost it
@@ -445,6 +456,7 @@ Scan ScanText (const char* utf8, std::size_t size, bool capSize, std::size_t max
         scan.onlyBeyondUnicode = true;
     }
     scan.rootStartTagEnd = scanner.rootStartTagEnd();
+    scan.textThenElement = scanner.hasTextThenElement();
     return scan;
 }
 

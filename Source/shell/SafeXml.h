@@ -74,6 +74,11 @@ struct Scan
         character, which its writer puts out as a reference that no reader takes: a reader
         that keeps the parts it reads apart may leave out just those that hold one. */
     bool onlyBeyondUnicode = false;
+    /** Whether an element directly follows a text (or CDATA) among one element's children.
+        JUCE's writer, asked for one line, writes such an element as if on lines of their
+        own, and passes a null line break to the stream when it comes to one: a reader
+        that hands parsed outside XML to that writer must refuse it. */
+    bool textThenElement = false;
 };
 Scan ScanText (const char* utf8, std::size_t size, bool capSize = true, std::size_t maxParts = kMaxParts);
 

@@ -193,6 +193,10 @@ const char* WhyFileRefused (const void* data, std::size_t size)
     const auto scan = safe_xml::ScanText (reinterpret_cast<const char*> (bytes + bom), size - bom, true, kMaxParts);
     if (scan.why != nullptr && ! scan.onlyBeyondUnicode)
         return scan.why;
+    // The framework reads each value stored as an element through XmlElement::toString on
+    // one line, which dereferences a null line break for an element after text.
+    if (scan.textThenElement)
+        return "an element after text in the same element, which the framework cannot read";
     // The framework looks for the root in the first piece of the file, its mark included.
     if (bom + scan.rootStartTagEnd > kRootBytes)
         return "a root start tag that ends past the part of the file the framework reads for it";

@@ -38,9 +38,11 @@ int RemoveLeftoverSaves (const juce::File& settingsFile);
 
 /** Why the framework must not read these bytes as the settings, or nullptr. Refused: more
     than kMaxBytes, text that is not UTF-8 XML (the framework also reads binary forms,
-    which the panel never writes), what the XML guard refuses with kMaxParts, and a root
-    start tag that does not end within the first kRootBytes (the framework would read no
-    setting, and say nothing). */
+    which the panel never writes), what the XML guard refuses with kMaxParts (but for
+    characters beyond U+10FFFF, left to the values' check), an element right after text in
+    the same element (the framework's one-line writer, which reads every value stored as
+    an element, dereferences a null pointer on it), and a root start tag that does not end
+    within the first kRootBytes (the framework would read no setting, and say nothing). */
 const char* WhyFileRefused (const void* data, std::size_t size);
 
 /** Why the file the framework writes for these values would be refused at the next start,

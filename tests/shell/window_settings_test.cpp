@@ -113,6 +113,11 @@ TEST_F (WindowSettingsTest, WhatIsAdmittedReadsBackWholeAfterTheFrameworkSavesIt
           "  <VALUE name=\"pluginList\">\n    <KNOWNPLUGINS><PLUGIN name=\"" + Cjk (100) + "\"/></KNOWNPLUGINS>\n  </VALUE>\n",
           "pluginList",
           true },
+        { "markup held as text with an element after text, which the save stores as an element",
+          Value ("v", "&lt;a&gt;t&lt;b c=&quot;1&quot;/&gt;&lt;/a&gt;"),
+          "v",
+          false },
+        { "text after an element", "  <VALUE name=\"v\"><a><b c=\"1\"/>t</a></VALUE>\n", "v", true },
         { "values admitted each, but together written past the byte bound",
           [] {
               std::string values;
@@ -174,6 +179,30 @@ TEST_F (WindowSettingsTest, ARootStartTagPastTheFrameworksFirstPieceIsRefused)
             EXPECT_EQ (file().existsAsFile(), whole);
             EXPECT_EQ (log.lines().size(), whole ? 0 : 1) << log.lines().joinIntoString ("\n");
         }
+    }
+}
+
+// The framework reads a value stored as an element through XmlElement::toString on one
+// line. For an element after text it writes as if on lines of their own, and passes a
+// null line break to the stream at the first one: a crash at every start (found by
+// fuzzing). Such a file is refused before the framework reads it.
+TEST_F (WindowSettingsTest, AnElementAfterTextIsRefusedBeforeTheFrameworkReadsIt)
+{
+    const std::string crashes[] = {
+        // A line break after a long attribute, and before a child element.
+        "<VALUE name=\"pluginList\"><KNOWNPLUGINS>R <PLUGIN name=\"" + std::string (60, 'x') + "\" format=\"LV2\"/></KNOWNPLUGINS></VALUE>",
+        "<VALUE name=\"v\"><a>t<b><c/></b></a></VALUE>",
+        "<VALUE name=\"v\"><a><![CDATA[ ]]><!-- --><b><c/></b></a></VALUE>",
+    };
+    for (const auto& value : crashes)
+    {
+        SCOPED_TRACE (value);
+        write (SettingsFile (value));
+        CapturedLog log;
+        const auto settings = window_settings::Open (options());
+        EXPECT_FALSE (settings->containsKey ("mainWindowPos"));
+        EXPECT_FALSE (file().exists());
+        EXPECT_EQ (log.lines().size(), 1) << log.lines().joinIntoString ("\n");
     }
 }
 
