@@ -103,6 +103,9 @@ public:
         element, comments aside. */
     bool hasTextThenElement() const { return textThenElement; }
 
+    /** The root element's name; empty when run() found none. */
+    std::string_view rootName() const { return rootTag; }
+
     /** Where the root element's start tag ends, in bytes from the start of the text; 0
         when run() found none. */
     std::size_t rootStartTagEnd() const { return rootTagEnd; }
@@ -228,6 +231,7 @@ private:
     bool lastWasText = false; // the current element's last child so far is text
     bool textThenElement = false;
     std::size_t rootTagEnd = 0;
+    std::string_view rootTag;
     // JUCE keeps every element's and every attribute's name in its global string pool, a
     // sorted array that moves along at each new name, so many different names cost it
     // quadratic time (most when each new name sorts first).
@@ -357,12 +361,14 @@ private:
         }
         if (! IsNameStartChar (*p))
             return "a name that XML does not allow";
-        rootOpened = true;
         if (! countPart())
             return "too many elements";
         std::string_view tagName;
         if (! skipName (&tagName))
             return "a name longer than the panel reads";
+        if (! rootOpened)
+            rootTag = tagName;
+        rootOpened = true;
         if (! poolName (tagName))
             return "too many different names";
 
@@ -438,16 +444,18 @@ private:
 
 Scan ScanText (const char* utf8, std::size_t size, bool capSize, std::size_t maxParts)
 {
+    Scan scan;
     if (capSize && size > kMaxBytes)
-        return { "larger than the panel reads" };
-    if (utf8 == nullptr)
-        return { "no text" };
+        scan.why = "larger than the panel reads";
+    else if (utf8 == nullptr)
+        scan.why = "no text";
+    if (scan.why != nullptr)
+        return scan;
 
     // JUCE's text ends at the first zero byte.
     const auto* begin = reinterpret_cast<const unsigned char*> (utf8);
     const auto* zero = static_cast<const unsigned char*> (std::memchr (begin, 0, size));
     Scanner scanner (begin, zero != nullptr ? zero : begin + size, maxParts);
-    Scan scan;
     scan.why = scanner.run();
     scan.juceStopsThere = scan.why != nullptr && scanner.juceStopsThere();
     if (scan.why == nullptr && scanner.namesBeyondUnicode())
@@ -456,6 +464,7 @@ Scan ScanText (const char* utf8, std::size_t size, bool capSize, std::size_t max
         scan.onlyBeyondUnicode = true;
     }
     scan.rootStartTagEnd = scanner.rootStartTagEnd();
+    scan.rootName = scanner.rootName();
     scan.textThenElement = scanner.hasTextThenElement();
     return scan;
 }

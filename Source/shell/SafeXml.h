@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 /** The one gate for XML that comes from outside the panel (downloaded lists, the preset
     file, the hot-key maps, the window settings): a document is checked before JUCE's
@@ -70,6 +71,8 @@ struct Scan
         framework reads only a first piece of a file to look at the root); 0 when no root
         element was found. */
     std::size_t rootStartTagEnd = 0;
+    /** The root element's name, in the text scanned; empty when no root element was found. */
+    std::string_view rootName;
     /** Refused only for characters beyond U+10FFFF. JUCE's parser reads each as one
         character, which its writer puts out as a reference that no reader takes: a reader
         that keeps the parts it reads apart may leave out just those that hold one. */

@@ -194,8 +194,10 @@ const char* WhyFileRefused (const void* data, std::size_t size)
     if (scan.why != nullptr && ! scan.onlyBeyondUnicode)
         return scan.why;
     // The framework reads each value stored as an element through XmlElement::toString on
-    // one line, which dereferences a null line break for an element after text.
-    if (scan.textThenElement)
+    // one line, which dereferences a null line break for an element after text. It reads
+    // values only under its own root, whose name it compares ignoring letter case.
+    const juce::String root (scan.rootName.data(), scan.rootName.size());
+    if (scan.textThenElement && root.equalsIgnoreCase ("PROPERTIES"))
         return "an element after text in the same element, which the framework cannot read";
     // The framework looks for the root in the first piece of the file, its mark included.
     if (bom + scan.rootStartTagEnd > kRootBytes)
