@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace
 {
@@ -34,15 +35,15 @@ juce::StringPairArray Normalised (const juce::StringPairArray& values)
     return out;
 }
 
-/** A folder of its own, in memory where there is such a file system (each run saves),
-    removed when the fuzzer ends. */
+/** A folder of its own for one run, in memory where there is such a file system (each run
+    saves), removed at the end of the run: the fuzzer ends without running destructors. */
 struct Folder
 {
     Folder()
     {
         const juce::File shm ("/dev/shm");
         const auto parent = shm.isDirectory() ? shm : juce::File::getSpecialLocation (juce::File::tempDirectory);
-        folder = parent.getNonexistentChildFile ("window_settings_fuzz", {}, false);
+        folder = parent.getChildFile ("window_settings_fuzz-" + juce::String ((int) ::getpid()));
         folder.createDirectory();
     }
     ~Folder() { folder.deleteRecursively(); }
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     juce::PropertiesFile::Options options;
     options.applicationName = "olvanqPanel";
     options.filenameSuffix = "settings";
-    static const Folder folder;
+    const Folder folder;
     options.folderName = folder.folder.getFullPathName();
     options.millisecondsBeforeSaving = -1; // saved here, by hand
     const auto file = options.getDefaultFile();
