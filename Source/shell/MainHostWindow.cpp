@@ -12,6 +12,7 @@
 #include "shell/PanelContent.h"
 #include "shell/RunningPanel.h"
 #include "shell/SafeXml.h"
+#include "shell/WindowSettings.h"
 
 #include <juce_events/juce_events.h>
 
@@ -33,7 +34,7 @@ unsigned long nativeWindow (juce::Component& component)
 }
 } // namespace
 
-MainHostWindow::MainHostWindow (juce::ApplicationProperties* settingsStore, juce::ApplicationCommandManager& commands,
+MainHostWindow::MainHostWindow (juce::PropertiesFile* settingsStore, juce::ApplicationCommandManager& commands,
                                 const PanelContent& panelContent)
     : DocumentWindow (applicationName(), juce::Colour::fromRGB (211, 211, 211), allButtons, true), settings (settingsStore),
       commandManager (commands)
@@ -99,8 +100,7 @@ MainHostWindow::~MainHostWindow()
     commandManager.setFirstCommandTarget (nullptr);
 
     if (settings != nullptr)
-        if (auto* userSettings = settings->getUserSettings())
-            userSettings->setValue ("mainWindowPos", getWindowStateAsString());
+        settings->setValue ("mainWindowPos", getWindowStateAsString());
 
     clearContentComponent();
     content = nullptr;
@@ -162,12 +162,25 @@ void MainHostWindow::finishPluginHostSetUp()
         if (auto* internal = dynamic_cast<InternalPluginFormat*> (format))
             internal->listInternalTypes (internalTypes);
 
-    if (auto* userSettings = settings != nullptr ? settings->getUserSettings() : nullptr)
+    if (settings != nullptr)
     {
-        if (auto savedList = ParseXmlSafely (userSettings->getValue ("pluginList"), "window settings"))
+        if (auto savedList = ParseXmlSafely (settings->getValue ("pluginList"), "window settings"))
+        {
             knownPluginList.recreateFromXml (*savedList);
+            // The list is stored again as the framework writes it, with every field of
+            // each entry: it must read back whole at the next start.
+            if (auto rewritten = knownPluginList.createXml())
+            {
+                if (const auto* why = window_settings::WhyWrittenFormRefused (settings->getAllProperties(), "pluginList", rewritten.get()))
+                {
+                    juce::Logger::writeToLog (juce::String ("window settings: the plug-in list refused: ") + why + "; left out.");
+                    knownPluginList.clear();
+                    settings->removeValue ("pluginList");
+                }
+            }
+        }
 
-        pluginSortMethod = userSettings->getIntValue ("pluginSortMethod", 3);
+        pluginSortMethod = settings->getIntValue ("pluginSortMethod", 3);
     }
 
     knownPluginList.addChangeListener (this);
@@ -189,12 +202,9 @@ void MainHostWindow::changeListenerCallback (juce::ChangeBroadcaster*)
 
     if (auto savedList = knownPluginList.createXml())
     {
-        if (auto* userSettings = settings->getUserSettings())
-        {
-            userSettings->setValue ("pluginList", savedList.get());
-            // At once, and even when the list came back unchanged from the file.
-            userSettings->save();
-        }
+        settings->setValue ("pluginList", savedList.get());
+        // At once, and even when the list came back unchanged from the file.
+        settings->save();
     }
 }
 

@@ -30,12 +30,12 @@ public:
     static constexpr int windowHeight = 600;
     static constexpr int titleBarHeight = 34;
 
-    /** The settings store keeps "pluginList", gives "pluginSortMethod" and receives
-        "mainWindowPos" when the window goes; it may be null. The window becomes the
+    /** The settings keep "pluginList", give "pluginSortMethod" and receive
+        "mainWindowPos" when the window goes; they may be null. The window becomes the
         command manager's first target; the application registers the window's commands
         after its own. The window shows the content's main panel and starts its hot keys
         once it has drawn its first frame. */
-    MainHostWindow (juce::ApplicationProperties* settings, juce::ApplicationCommandManager& commands, const PanelContent& panelContent);
+    MainHostWindow (juce::PropertiesFile* settings, juce::ApplicationCommandManager& commands, const PanelContent& panelContent);
     ~MainHostWindow() override;
 
     void paint (juce::Graphics&) override;
@@ -73,7 +73,7 @@ private:
     void finishPluginHostSetUp();
     void decodeFirstFramePicturesAhead();
 
-    juce::ApplicationProperties* settings;
+    juce::PropertiesFile* settings;
     juce::ApplicationCommandManager& commandManager;
     main_panel* content = nullptr;
     bool notingPictures = false; // painted only to note the pictures the first frame draws

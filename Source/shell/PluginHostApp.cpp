@@ -9,7 +9,7 @@
 #include "shell/FirstRunCopy.h"
 #include "shell/MainHostWindow.h"
 #include "shell/RunningPanel.h"
-#include "shell/SafeXml.h"
+#include "shell/WindowSettings.h"
 
 PluginHostApp::PluginHostApp (PanelContent panelContent) : content (std::move (panelContent)) {}
 
@@ -64,15 +64,15 @@ void PluginHostApp::initialise (const juce::String&)
     options.filenameSuffix = "settings";
     options.osxLibrarySubFolder = "Preferences";
     options.folderName = GetPreferencesDir().getFullPathName();
-    // The settings are outside XML too: a hostile file would crash the framework's parser.
-    DropRefusedSettingsFile (options.getDefaultFile());
-    appProperties = std::make_unique<juce::ApplicationProperties>();
-    appProperties->setStorageParameters (options);
+    // One file, read once: the framework's "common" settings would resolve to the same
+    // path here, and read it again. The settings are outside XML too, checked before the
+    // framework reads them.
+    settings = window_settings::Open (options);
 
     // Before the window: its device page starts the HID library once the window has drawn.
     hid_SetServices (makeHidServices());
 
-    mainWindow = std::make_unique<MainHostWindow> (appProperties.get(), commandManager, content);
+    mainWindow = std::make_unique<MainHostWindow> (settings.get(), commandManager, content);
     mainWindow->setResizable (false, false);
     mainWindow->setTitleBarHeight (MainHostWindow::titleBarHeight);
 
@@ -99,7 +99,7 @@ void PluginHostApp::shutdown()
     if (content.stopGlobalHotKeys)
         content.stopGlobalHotKeys();
     ReleaseAudioDeviceManager();
-    appProperties.reset();
+    settings.reset();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     instanceLock.reset();
 }
@@ -113,7 +113,7 @@ juce::ApplicationCommandManager& getAppCommandManager()
     return app->getCommandManager();
 }
 
-juce::ApplicationProperties& getAppSettings()
+juce::PropertiesFile& getAppSettings()
 {
     auto* app = dynamic_cast<PluginHostApp*> (juce::JUCEApplication::getInstance());
     jassert (app != nullptr && app->getProperties() != nullptr);

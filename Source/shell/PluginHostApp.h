@@ -33,7 +33,8 @@ public:
     void systemRequestedQuit() override;
 
     juce::ApplicationCommandManager& getCommandManager() noexcept { return commandManager; }
-    juce::ApplicationProperties* getProperties() noexcept { return appProperties.get(); }
+    /** The window settings; null before initialise and after shutdown. */
+    juce::PropertiesFile* getProperties() noexcept { return settings.get(); }
 
     /** "olvanqPanel" in English, the product's Chinese name otherwise. */
     static juce::String ApplicationNameFor (int languageFlag);
@@ -49,11 +50,11 @@ protected:
 private:
     PanelContent content;
     juce::ApplicationCommandManager commandManager;
-    std::unique_ptr<juce::ApplicationProperties> appProperties;
+    std::unique_ptr<juce::PropertiesFile> settings;
     dialog_lookfeel dialogLook;
     std::unique_ptr<MainHostWindow> mainWindow;
     std::unique_ptr<platform::InstanceLock> instanceLock;
 };
 
 juce::ApplicationCommandManager& getAppCommandManager();
-juce::ApplicationProperties& getAppSettings();
+juce::PropertiesFile& getAppSettings();

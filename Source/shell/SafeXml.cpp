@@ -36,14 +36,24 @@ bool StartsWithIgnoringCase (const unsigned char* at, const unsigned char* end, 
     return true;
 }
 
-/** Whether every byte above 0x7F starts a sequence that JUCE's parser reads as one
-    character above 0x7F. JUCE steps over as many bytes as the leading one's bits announce,
-    whatever they are, so a cut-off sequence would hide a quotation mark, a '<' or the end
-    of the text from the parser. It also reads a stray continuation byte, or an overlong
-    sequence, as the ASCII character in its low bits: 0xBC is a '<' and 0xBF a '?' to it,
-    markup this scan would not see. */
-bool SequencesAreWhole (const unsigned char* at, const unsigned char* end)
+enum class Sequences
 {
+    whole,
+    beyondUnicode, // whole, but some name a character beyond U+10FFFF
+    broken
+};
+
+/** Whether every byte above 0x7F starts a sequence that JUCE's parser reads as one
+    Unicode character above 0x7F. JUCE steps over as many bytes as the leading one's bits
+    announce, whatever they are, so a cut-off sequence would hide a quotation mark, a '<'
+    or the end of the text from the parser. It also reads a stray continuation byte, or an
+    overlong sequence, as the ASCII character in its low bits: 0xBC is a '<' and 0xBF a '?'
+    to it, markup this scan would not see. And it reads F4 90 80 80 and up, and any
+    sequence led by F5 to FF, as one character beyond U+10FFFF, which its writer puts out as
+    a reference ("&#1114112;") that no reader takes: such text is not UTF-8 (RFC 3629). */
+Sequences CheckSequences (const unsigned char* at, const unsigned char* end)
+{
+    auto result = Sequences::whole;
     while (at != end)
     {
         const auto lead = *at++;
@@ -59,13 +69,15 @@ bool SequencesAreWhole (const unsigned char* at, const unsigned char* end)
         for (unsigned bit = 0x40; (lead & bit) != 0 && bit > 0x8; bit >>= 1, ++at)
         {
             if (at == end || (*at & 0xC0) != 0x80)
-                return false;
+                return Sequences::broken;
             value = (value << 6) | (*at & 0x3Fu);
         }
         if (value < 0x80)
-            return false;
+            return Sequences::broken;
+        if (value > 0x10FFFF)
+            result = Sequences::beyondUnicode;
     }
-    return true;
+    return result;
 }
 
 /** Walks the text the way JUCE's parser does, without building anything, so that the
@@ -74,8 +86,8 @@ bool SequencesAreWhole (const unsigned char* at, const unsigned char* end)
 class Scanner
 {
 public:
-    Scanner (const unsigned char* begin, const unsigned char* endToUse, std::size_t maxPartsToUse)
-        : p (begin), end (endToUse), maxParts (maxPartsToUse)
+    Scanner (const unsigned char* beginToUse, const unsigned char* endToUse, std::size_t maxPartsToUse)
+        : begin (beginToUse), p (beginToUse), end (endToUse), maxParts (maxPartsToUse)
     {}
 
     /** After run() refused: whether JUCE's parser would stop at the same place as on any
@@ -83,12 +95,29 @@ public:
         document did, or no element can begin where the root should. */
     bool juceStopsThere() const { return juceStops; }
 
+    /** Whether the text names characters beyond U+10FFFF, in sequences JUCE's parser
+        steps over whole. */
+    bool namesBeyondUnicode() const { return beyondUnicode; }
+
+    /** Whether an element follows text (or CDATA) directly among the children of one
+        element, comments aside. */
+    bool hasTextThenElement() const { return textThenElement; }
+
+    /** The root element's name; empty when run() found none. */
+    std::string_view rootName() const { return rootTag; }
+
+    /** Where the root element's start tag ends, in bytes from the start of the text; 0
+        when run() found none. */
+    std::size_t rootStartTagEnd() const { return rootTagEnd; }
+
     const char* run()
     {
         if (const auto* declaration = findDeclaration())
             return declaration;
-        if (! SequencesAreWhole (p, end))
+        const auto sequences = CheckSequences (p, end);
+        if (sequences == Sequences::broken)
             return "a byte sequence that is not UTF-8";
+        beyondUnicode = sequences == Sequences::beyondUnicode;
 
         // Before the root: blanks, comments and instructions (the XML declaration among them).
         for (;;)
@@ -129,6 +158,7 @@ public:
                     if (! countPart())
                         return "too many elements";
                     inText = true;
+                    lastWasText = true;
                 }
                 if (*p != '&')
                     ++p;
@@ -145,6 +175,7 @@ public:
                     return stop ("a close tag outside the root element");
                 if (! skipPast (2, ">"))
                     return cutOff ("cut off inside a close tag");
+                lastWasText = false;
                 if (--depth == 0)
                     return nullptr;
             }
@@ -159,6 +190,7 @@ public:
                     return "too many elements";
                 if (! skipPast (9, "]]>"))
                     return cutOff ("cut off inside a CDATA section");
+                lastWasText = true;
             }
             else if (startsWith ("<!"))
             {
@@ -174,6 +206,10 @@ public:
                 bool opens = false;
                 if (const auto* why = tag (opens))
                     return why;
+                if (rootTagEnd == 0)
+                    rootTagEnd = (std::size_t) (p - begin);
+                textThenElement = textThenElement || lastWasText;
+                lastWasText = false;
                 if (opens && ++depth > kMaxDepth)
                     return "nested too deep";
                 if (depth == 0)
@@ -184,15 +220,25 @@ public:
     }
 
 private:
+    const unsigned char* const begin;
     const unsigned char* p;
     const unsigned char* const end;
     const std::size_t maxParts;
     std::size_t parts = 0;
     bool juceStops = false;
     bool rootOpened = false;
-    // JUCE keeps every attribute name in its global string pool, a sorted array that
-    // moves along at each new name, so many different names cost it quadratic time.
-    std::set<std::string_view> attributeNames;
+    bool beyondUnicode = false;
+    bool lastWasText = false; // the current element's last child so far is text
+    bool textThenElement = false;
+    std::size_t rootTagEnd = 0;
+    std::string_view rootTag;
+    // JUCE keeps every element's and every attribute's name in its global string pool, a
+    // sorted array that moves along at each new name, so many different names cost it
+    // quadratic time (most when each new name sorts first).
+    std::set<std::string_view> names;
+
+    /** Notes a name the parser will pool; false past kMaxNames different ones. */
+    bool poolName (std::string_view name) { return ! names.insert (name).second || names.size() <= kMaxNames; }
 
     /** Counts an element, an attribute or a text; false past maxParts. */
     bool countPart() { return ++parts <= maxParts; }
@@ -255,9 +301,12 @@ private:
     /** A refusal only because the text ended before the document did. */
     const char* cutOff (const char* why) { return stop (why); }
 
-    /** At '&': "&name;", "&#digits;" or "&#xhex;" naming a Unicode character. JUCE reads a
-        hexadecimal reference up to the next ';' and past the end of a text that stops
-        before one, and a named one up to the next ';' wherever that is, skipping markup. */
+    /** At '&': "&#digits;" or "&#xhex;" naming a Unicode character, or a reference to one
+        of the five entities XML declares itself. JUCE reads a hexadecimal reference up to
+        the next ';' and past the end of a text that stops before one, and a named one up
+        to the next ';' wherever that is, skipping markup. It looks any other name up as
+        an external entity, at several times the cost; nothing declares one in a document
+        without a declaration, so XML calls such a document not well formed. */
     const char* reference()
     {
         ++p;
@@ -288,6 +337,9 @@ private:
                 return "a reference cut off by the end of the text";
             if (p == name || *p != ';' || (*name >= '0' && *name <= '9') || *name == '-' || *name == '.')
                 return "a malformed entity reference";
+            const std::string_view entity (reinterpret_cast<const char*> (name), (std::size_t) (p - name));
+            if (entity != "amp" && entity != "lt" && entity != "gt" && entity != "quot" && entity != "apos")
+                return "a reference to an entity nothing declares";
         }
         ++p; // the ';'
         return nullptr;
@@ -309,11 +361,16 @@ private:
         }
         if (! IsNameStartChar (*p))
             return "a name that XML does not allow";
-        rootOpened = true;
         if (! countPart())
             return "too many elements";
-        if (! skipName())
+        std::string_view tagName;
+        if (! skipName (&tagName))
             return "a name longer than the panel reads";
+        if (! rootOpened)
+            rootTag = tagName;
+        rootOpened = true;
+        if (! poolName (tagName))
+            return "too many different names";
 
         for (;;)
         {
@@ -341,8 +398,8 @@ private:
             std::string_view name;
             if (! skipName (&name))
                 return "a name longer than the panel reads";
-            if (attributeNames.insert (name).second && attributeNames.size() > kMaxAttributeNames)
-                return "too many different attribute names";
+            if (! poolName (name))
+                return "too many different names";
             skipBlanks();
             if (p == end)
                 return cutOff ("cut off inside a tag");
@@ -385,31 +442,36 @@ private:
 };
 } // namespace
 
-namespace
+Scan ScanText (const char* utf8, std::size_t size, bool capSize, std::size_t maxParts)
 {
-/** WhyRefused, also telling whether JUCE's parser would stop where the guard refused. */
-const char* Check (const char* utf8, std::size_t size, bool capSize, std::size_t maxParts, bool& juceStops)
-{
-    juceStops = false;
+    Scan scan;
     if (capSize && size > kMaxBytes)
-        return "larger than the panel reads";
-    if (utf8 == nullptr)
-        return "no text";
+        scan.why = "larger than the panel reads";
+    else if (utf8 == nullptr)
+        scan.why = "no text";
+    if (scan.why != nullptr)
+        return scan;
 
     // JUCE's text ends at the first zero byte.
     const auto* begin = reinterpret_cast<const unsigned char*> (utf8);
     const auto* zero = static_cast<const unsigned char*> (std::memchr (begin, 0, size));
     Scanner scanner (begin, zero != nullptr ? zero : begin + size, maxParts);
-    const auto* why = scanner.run();
-    juceStops = why != nullptr && scanner.juceStopsThere();
-    return why;
+    scan.why = scanner.run();
+    scan.juceStopsThere = scan.why != nullptr && scanner.juceStopsThere();
+    if (scan.why == nullptr && scanner.namesBeyondUnicode())
+    {
+        scan.why = "a character beyond U+10FFFF, not UTF-8";
+        scan.onlyBeyondUnicode = true;
+    }
+    scan.rootStartTagEnd = scanner.rootStartTagEnd();
+    scan.rootName = scanner.rootName();
+    scan.textThenElement = scanner.hasTextThenElement();
+    return scan;
 }
-} // namespace
 
 const char* WhyRefused (const char* utf8, std::size_t size, bool capSize, std::size_t maxParts)
 {
-    bool juceStops = false;
-    return Check (utf8, size, capSize, maxParts, juceStops);
+    return ScanText (utf8, size, capSize, maxParts).why;
 }
 
 void LogRefusal (const char* what, const char* reason)
@@ -455,70 +517,4 @@ bool LoadOutsideFile (const juce::File& file, juce::MemoryBlock& data, const cha
         return false;
     }
     return true;
-}
-
-namespace
-{
-const char* WhySettingsRefused (const juce::MemoryBlock& data)
-{
-    auto size = data.getSize();
-    const auto* bytes = static_cast<const unsigned char*> (data.getData());
-    if (size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)))
-        return "not UTF-8";
-    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
-    {
-        bytes += 3;
-        size -= 3;
-    }
-    if (size > 0 && bytes[0] != '<' && ! safe_xml::IsBlank (bytes[0]))
-        return "not an XML document";
-    if (const auto* why = safe_xml::WhyRefused (reinterpret_cast<const char*> (bytes), size, true, safe_xml::kMaxSettingsParts))
-        return why;
-
-    // The values as the framework will hold them.
-    const auto root = juce::XmlDocument::parse (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), (int) size));
-    if (root == nullptr)
-        return nullptr;
-    for (auto* value : root->getChildWithTagNameIterator ("VALUE"))
-    {
-        const auto text = value->getFirstChildElement() != nullptr
-                              ? value->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                              : value->getStringAttribute ("val");
-        // JUCE parses a value only when markup begins it after blanks, judged by JUCE
-        // itself (a character beyond ASCII may count as a blank in the locale).
-        auto first = text.getCharPointer();
-        while (juce::CharacterFunctions::isWhitespace (*first))
-            ++first;
-        if (*first != '<')
-            continue;
-        // A value JUCE finds malformed before anything it could not handle is only not XML.
-        bool juceStops = false;
-        const auto* markup = first.getAddress();
-        if (const auto* why = safe_xml::Check (markup, std::strlen (markup), true, safe_xml::kMaxSettingsParts, juceStops))
-            if (! juceStops)
-                return why;
-    }
-    return nullptr;
-}
-} // namespace
-
-void DropRefusedSettingsFile (const juce::File& file)
-{
-    if (! file.exists() || file.isDirectory())
-        return; // the framework copes with a folder in its place
-
-    juce::MemoryBlock data;
-    const char* why = nullptr;
-    if (! LoadOutsideFile (file, data, "window settings"))
-    {
-        if (! platform::IsRegularFile (file) || file.getSize() > (juce::int64) safe_xml::kMaxBytes)
-            why = "not a regular file, or too large"; // logged by LoadOutsideFile
-    }
-    else if ((why = WhySettingsRefused (data)) != nullptr)
-    {
-        safe_xml::LogRefusal ("window settings", why);
-    }
-
-    if (why != nullptr && ! file.deleteFile())
-        juce::Logger::writeToLog ("window settings: cannot remove " + file.getFullPathName());
 }

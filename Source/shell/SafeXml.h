@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 /** The one gate for XML that comes from outside the panel (downloaded lists, the preset
     file, the hot-key maps, the window settings): a document is checked before JUCE's
@@ -13,9 +14,11 @@
     declaration without bound, never returns on an instruction followed by text inside an
     element, and reads past the end of a text that stops inside a hexadecimal character
     reference. It also copies an attribute's value read so far at each reference in it,
-    and puts every attribute name into a global sorted pool that moves along at each new
-    name. None of the panel's documents needs a declaration, deep nesting, an instruction
-    inside an element, long names, long values with references or many attribute names. */
+    puts every element's and attribute's name into a global sorted pool that moves along at
+    each new name, and looks up a reference to an undeclared entity as an external one.
+    None of the panel's documents needs a declaration, deep nesting, an instruction inside
+    an element, long names, long values with references, many different names or entities
+    beyond the five XML declares itself. */
 namespace safe_xml
 {
 /** Larger documents are refused without being looked at. */
@@ -26,13 +29,12 @@ constexpr int kMaxDepth = 16;
     so this bounds what a document can make it allocate. The largest of the panel's
     documents (a preset list) holds about 130 per preset. */
 constexpr std::size_t kMaxParts = 1u << 20;
-/** The window settings hold three values; the framework files each value, and each entry
-    of a plug-in list stored in one, with a search through those it already holds. */
-constexpr std::size_t kMaxSettingsParts = 4096;
 /** Element and attribute names: the panel's are at most 20 characters. */
 constexpr std::size_t kMaxNameBytes = 256;
-/** Different attribute names in one document: the panel's documents use at most 50. */
-constexpr std::size_t kMaxAttributeNames = 1024;
+/** Different names, of elements and attributes together, in one document: the panel's
+    documents use at most about 70 (a preset list: a few element names and one attribute
+    name for each parameter). */
+constexpr std::size_t kMaxNames = 1024;
 /** An attribute value holding a reference, between its quotes: the parser's copying then
     costs less than a tenth of this in bytes for each byte of it. The framework writes a character
     outside ASCII as a reference of up to ten bytes, so this holds 400 such characters
@@ -45,13 +47,43 @@ constexpr std::size_t kMaxReferencedValueBytes = 4096;
     Refused: a byte sequence that is not whole UTF-8, more than kMaxBytes (unless `capSize`
     is false), more than `maxParts`, any "<!DOCTYPE" or "<!ENTITY" (letter case ignored),
     elements nested deeper than kMaxDepth, an instruction inside an element, a reference
-    that is not "&name;", "&#digits;" or "&#xhex;" (one cut off by the end of the text
-    included), a name longer than kMaxNameBytes, more than kMaxAttributeNames different
-    attribute names, an attribute value holding a reference that is longer than
-    kMaxReferencedValueBytes, and markup outside the plain forms the panel's documents
-    use: a tag is '<' then an ASCII name, ASCII blanks and quoted attributes; comments and
-    CDATA as usual; nothing is looked at after the root element ends. */
+    that is not "&#digits;", "&#xhex;" (naming a character of Unicode) or one of "&amp;",
+    "&lt;", "&gt;", "&quot;" and "&apos;" (one cut off by the end of the text included),
+    a name longer than kMaxNameBytes, more than kMaxNames different names, an attribute
+    value holding a reference that is longer than kMaxReferencedValueBytes, and markup
+    outside the plain forms the panel's documents use: a tag is '<' then an ASCII name,
+    ASCII blanks and quoted attributes; comments and CDATA as usual; nothing is looked at
+    after the root element ends. UTF-8 is as RFC 3629 bounds it: no character beyond
+    U+10FFFF. */
 const char* WhyRefused (const char* utf8, std::size_t size, bool capSize = true, std::size_t maxParts = kMaxParts);
+
+/** What WhyRefused finds, with what a reader that goes on to JUCE's parser may want to
+    know besides. */
+struct Scan
+{
+    /** Why the parser must not see the text, or nullptr when it may. */
+    const char* why = nullptr;
+    /** When refused: whether JUCE's parser would stop at the same place too, as on any
+        malformed document, with everything before it admitted (the text ends before the
+        document does, or no element can begin where the root should). */
+    bool juceStopsThere = false;
+    /** Where the root element's start tag ends, in bytes from the start of the text (the
+        framework reads only a first piece of a file to look at the root); 0 when no root
+        element was found. */
+    std::size_t rootStartTagEnd = 0;
+    /** The root element's name, in the text scanned; empty when no root element was found. */
+    std::string_view rootName;
+    /** Refused only for characters beyond U+10FFFF. JUCE's parser reads each as one
+        character, which its writer puts out as a reference that no reader takes: a reader
+        that keeps the parts it reads apart may leave out just those that hold one. */
+    bool onlyBeyondUnicode = false;
+    /** Whether an element directly follows a text (or CDATA) among one element's children.
+        JUCE's writer, asked for one line, writes such an element as if on lines of their
+        own, and passes a null line break to the stream when it comes to one: a reader
+        that hands parsed outside XML to that writer must refuse it. */
+    bool textThenElement = false;
+};
+Scan ScanText (const char* utf8, std::size_t size, bool capSize = true, std::size_t maxParts = kMaxParts);
 
 /** Logs one line saying that the document named `what` was refused and why. */
 void LogRefusal (const char* what, const char* reason);
@@ -66,14 +98,3 @@ std::unique_ptr<juce::XmlElement> ParseXmlSafely (const juce::String& text, cons
     is not a regular file or holds more than safe_xml::kMaxBytes; false without a log
     line when it is missing or cannot be read. */
 bool LoadOutsideFile (const juce::File& file, juce::MemoryBlock& data, const char* what);
-
-/** Checks the framework's properties file (the window settings) before a PropertiesFile
-    loads it, and removes it when refused (logged once): the framework then starts from
-    its defaults, as it does for a malformed file, and writes a fresh file on its next
-    save. Refused besides what the guard refuses: anything but a regular file, text that
-    is not UTF-8 (the panel writes XML only, while the framework would also read its
-    binary forms), more than kMaxSettingsParts, and a stored value that JUCE would read as
-    XML (markup first, after blanks) when the guard refuses it, unless JUCE's parser stops
-    where the guard did, as on any malformed text (the framework parses every value again
-    when it saves). Anything else is left to the framework. */
-void DropRefusedSettingsFile (const juce::File& file);

@@ -3,11 +3,13 @@
 // a malformed document and logged once, before JUCE's parser could crash, hang, over-read
 // or grow on it; documents the panel meets in use read exactly as JUCE reads them.
 #include "CapturedLog.h"
+#include "TempFolder.h"
 #include "TestHttpServer.h"
 #include "effect_pad/HotKeyMapFile.h"
 #include "preset_test_support.h"
 #include "presets/PresetDownload.h"
 #include "shell/SafeXml.h"
+#include "shell/WindowSettings.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -59,14 +61,24 @@ std::vector<Shape> HostileShapes()
         { "200,000 references in one attribute", "<r a=\"" + Repeat ("&amp;", 200000) + "\"/>" },
         { "references in a value longer than the cap",
           "<r><a b=\"&lt;" + std::string (safe_xml::kMaxReferencedValueBytes, 'x') + "\"/></r>" },
-        // JUCE pools every attribute name in one sorted array: quadratic time in new names.
+        // JUCE pools every element's and attribute's name in one sorted array: quadratic
+        // time in new names.
         { "more different attribute names than the cap",
           [] {
               std::string text = "<r>";
-              for (auto i = safe_xml::kMaxAttributeNames + 1; i > 0; --i)
+              for (auto i = safe_xml::kMaxNames + 1; i > 0; --i)
                   text += "<a n" + std::to_string (i) + "=\"\"/>";
               return text + "</r>";
           }() },
+        { "more different element names than the cap",
+          [] {
+              std::string text = "<r>";
+              for (auto i = safe_xml::kMaxNames + 1; i > 0; --i)
+                  text += "<t" + std::to_string (i) + "/>";
+              return text + "</r>";
+          }() },
+        // Looked up as external entities, at several times the cost of a declared one.
+        { "references to entities nothing declares", "<r a=\"&a;\">" + Repeat ("&a;", 1000) + "</r>" },
     };
 }
 
@@ -82,6 +94,18 @@ juce::File WriteFile (const juce::File& file, const std::string& bytes)
 {
     file.replaceWithData (bytes.data(), bytes.size());
     return file;
+}
+
+/** The window settings as the panel opens them, in this folder, never saved. */
+juce::PropertiesFile::Options SettingsOptions (const juce::File& folder)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "olvanqPanel";
+    options.filenameSuffix = "settings";
+    options.folderName = folder.getFullPathName();
+    options.doNotSave = true;
+    options.millisecondsBeforeSaving = -1;
+    return options;
 }
 
 std::vector<Reader> Readers (const juce::File& folder)
@@ -115,14 +139,11 @@ std::vector<Reader> Readers (const juce::File& folder)
           } },
         { "window settings",
           [folder] (const std::string& bytes) -> std::unique_ptr<juce::XmlElement> {
-              const auto file = WriteFile (folder.getChildFile ("olvanqPanel.settings"), bytes);
-              DropRefusedSettingsFile (file);
-              juce::PropertiesFile::Options options;
-              options.doNotSave = true;
-              juce::PropertiesFile settings (file, options);
-              if (settings.getAllProperties().size() == 0)
+              WriteFile (folder.getChildFile ("olvanqPanel.settings"), bytes);
+              const auto settings = window_settings::Open (SettingsOptions (folder));
+              if (settings->getAllProperties().size() == 0)
                   return {};
-              return settings.createXml ("settings");
+              return settings->createXml ("settings");
           } },
     };
 }
@@ -236,46 +257,55 @@ TEST (OutsideXml, DocumentsInUseReadAsJuceReadsThem)
 TEST (OutsideXml, SettingsRefusedForWhatTheFrameworkWouldParseLater)
 {
     // The framework reads binary settings too, and parses every stored value as XML again
-    // when it saves; the panel writes XML only.
-    juce::TemporaryFile holder;
-    const auto file = holder.getFile();
+    // when it saves; the panel writes XML only. A value it must not parse is left out on
+    // its own, a file it must not read is removed.
+    TempFolder temp;
+    const auto options = SettingsOptions (temp.folder);
+    const auto file = options.getDefaultFile();
     struct Case
     {
         const char* what;
         std::string bytes;
-        bool kept;
+        bool keptFile;
+        juce::StringArray keys; // what the framework holds then
+        bool refused;
     };
+    const auto withValue = [] (const std::string& value) {
+        return "<PROPERTIES><VALUE name=\"other\" val=\"1\"/><VALUE name=\"x\" val=\"" + value + "\"/></PROPERTIES>";
+    };
+    const juce::StringArray both { "other", "x" };
+    const juce::StringArray other { "other" };
     const Case cases[] = {
-        { "a value holding deep XML as text",
-          "<PROPERTIES><VALUE name=\"pluginList\" val=\"" + Repeat ("&lt;a&gt;", 30000) + "\"/></PROPERTIES>",
-          false },
-        { "a value holding a declaration as text",
-          "<PROPERTIES><VALUE name=\"x\" val=\"&lt;!DOCTYPE a&gt;&lt;a/&gt;\"/></PROPERTIES>",
-          false },
-        { "the binary form", std::string ("PROP\x01\0\0\0k\0v\0", 12), false },
-        { "UTF-16", std::string ("\xFF\xFE<\0P\0/\0>\0", 10), false },
+        { "a value holding deep XML as text", withValue (Repeat ("&lt;a&gt;", safe_xml::kMaxDepth + 1)), true, other, true },
+        { "a value holding a declaration as text", withValue ("&lt;!DOCTYPE a&gt;&lt;a/&gt;"), true, other, true },
+        { "a value holding a reference to an undeclared entity as text", withValue ("&lt;a&gt;&amp;a;&lt;/a&gt;"), true, other, true },
+        { "the binary form", std::string ("PROP\x01\0\0\0x\0v\0", 12), false, {}, true },
+        { "UTF-16", std::string ("\xFF\xFE<\0P\0/\0>\0", 10), false, {}, true },
         // The framework files each value, and each entry of a stored plug-in list, with a
         // search through those it holds: quadratic time in their number.
         { "more values than the cap",
-          "<PROPERTIES>" + Repeat ("<VALUE name=\"k\" val=\"1\"/>", safe_xml::kMaxSettingsParts / 3 + 1) + "</PROPERTIES>",
-          false },
-        { "a plug-in list of more entries than the cap",
-          "<PROPERTIES><VALUE name=\"pluginList\"><KNOWNPLUGINS>" + Repeat ("<PLUGIN/>", safe_xml::kMaxSettingsParts)
-              + "</KNOWNPLUGINS></VALUE></PROPERTIES>",
-          false },
-        { "a value beginning with a character beyond ASCII",
-          "<PROPERTIES><VALUE name=\"x\" val=\"&#20013;&#25991;&lt;a&gt;\"/></PROPERTIES>",
+          "<PROPERTIES>" + Repeat ("<VALUE name=\"x\" val=\"1\"/>", window_settings::kMaxParts / 3 + 1) + "</PROPERTIES>",
+          false,
+          {},
           true },
-        { "plain values stay", "<PROPERTIES><VALUE name=\"x\" val=\"a &lt; b\"/></PROPERTIES>", true },
-        { "another root is the framework's to ignore", "<OTHER><VALUE name=\"x\" val=\"1\"/></OTHER>", true },
+        { "a plug-in list of more entries than the cap",
+          "<PROPERTIES><VALUE name=\"x\"><KNOWNPLUGINS>" + Repeat ("<PLUGIN/>", window_settings::kMaxParts)
+              + "</KNOWNPLUGINS></VALUE></PROPERTIES>",
+          false,
+          {},
+          true },
+        { "a value beginning with a character beyond ASCII", withValue ("&#20013;&#25991;&lt;a&gt;"), true, both, false },
+        { "plain values stay", withValue ("a &lt; b"), true, both, false },
+        { "another root is the framework's to ignore", "<OTHER><VALUE name=\"x\" val=\"1\"/></OTHER>", true, {}, false },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         WriteFile (file, c.bytes);
         CapturedLog log;
-        DropRefusedSettingsFile (file);
-        EXPECT_EQ (file.exists(), c.kept);
-        EXPECT_EQ (RefusalLines (log), c.kept ? 0 : 1);
+        const auto settings = window_settings::Open (options);
+        EXPECT_EQ (file.exists(), c.keptFile);
+        EXPECT_EQ (settings->getAllProperties().getAllKeys(), c.keys);
+        EXPECT_EQ (RefusalLines (log), c.refused ? 1 : 0) << log.lines().joinIntoString ("\n");
     }
 }

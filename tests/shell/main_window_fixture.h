@@ -49,7 +49,7 @@ protected:
     /** The window as the application makes it, with a placeholder for the device pages. */
     std::unique_ptr<MainHostWindow> makeWindow (juce::ApplicationProperties* store, const PanelContent& content = PlaceholderContent())
     {
-        auto window = std::make_unique<MainHostWindow> (store, commands, content);
+        auto window = std::make_unique<MainHostWindow> (store != nullptr ? store->getUserSettings() : nullptr, commands, content);
         window->setResizable (false, false);
         window->setTitleBarHeight (MainHostWindow::titleBarHeight);
         return window;

@@ -1,9 +1,11 @@
 // Runs under Xvfb (see CMakeLists.txt): the real window's plug-in host skeleton, with a
 // stand-in application object that owns the quit command.
+#include "CapturedLog.h"
 #include "MenuModelDump.h"
 #include "MessageDrain.h"
 #include "main_window_fixture.h"
 #include "shell/HostMenus.h"
+#include "shell/WindowSettings.h"
 
 namespace
 {
@@ -245,6 +247,34 @@ TEST_F (WindowHostTest, AStoredPluginListComesBackInTheMenuAndAChangeIsSavedAtOn
     for (const auto& type : seed.getTypes())
         EXPECT_TRUE (reread.getTypeForFile (type.fileOrIdentifier) != nullptr) << type.name;
     EXPECT_EQ (storedKeys(), juce::StringArray ({ "pluginList", "pluginSortMethod" }));
+}
+
+// The framework writes every field of each entry back, so a list of sparse entries can
+// grow past what the next start reads: such a list is left out when it is read, with one
+// line, and the other settings stay.
+TEST_F (WindowHostTest, AStoredPluginListThatWouldBeWrittenBackPastTheBoundIsLeftOut)
+{
+    for (const int entries : { 20, 400 })
+    {
+        SCOPED_TRACE (entries);
+        juce::String list;
+        for (int i = 0; i < entries; ++i)
+            list << "<PLUGIN name=\"p" << i << "\" format=\"LV2\" file=\"urn:" << i << "\"/>";
+        const auto stored = "<PROPERTIES><VALUE name=\"pluginList\"><KNOWNPLUGINS>" + list
+                            + "</KNOWNPLUGINS></VALUE><VALUE name=\"pluginSortMethod\" val=\"1\"/></PROPERTIES>";
+        properties.closeFiles(); // the last round's settings are saved first
+        settingsFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE (settingsFile().replaceWithText (stored));
+
+        CapturedLog log;
+        openWindow();
+        const bool kept = entries == 20;
+        EXPECT_EQ (window->getKnownPluginList().getNumTypes(), kept ? entries : 0);
+        EXPECT_EQ (window->getPluginSortMethod(), 1);
+        EXPECT_EQ (log.lines().size(), kept ? 0 : 1) << log.lines().joinIntoString ("\n");
+        EXPECT_EQ (window_settings::WhyWrittenFormRefused (properties.getUserSettings()->getAllProperties()), nullptr);
+        window.reset();
+    }
 }
 
 TEST_F (WindowHostTest, AGoneWindowIsNoLongerTheFirstCommandTarget)

@@ -1,5 +1,7 @@
 #include "CapturedLog.h"
+#include "TempFolder.h"
 #include "shell/SafeXml.h"
+#include "shell/WindowSettings.h"
 
 #include <gtest/gtest.h>
 #include <juce_data_structures/juce_data_structures.h>
@@ -104,6 +106,14 @@ TEST (SafeXml, NestingCountedAsTheParserRecurses)
         { "an overlong '<'", "<r>\xC0\xBC?p?>x</r>", true },
         { "an overlong '\"' in three bytes", "<r a=\"\xE0\x80\xA2/>", true },
         { "a two-byte character above 0x7F", "<r>\xC2\x80</r>", false },
+        // JUCE reads these as one character each, beyond U+10FFFF, and writes that back as
+        // a reference no reader takes.
+        { "U+10FFFF", "<r a=\"\xF4\x8F\xBF\xBF\">\xF4\x8F\xBF\xBF</r>", false },
+        { "F4 90 80 80 in text", "<r>\xF4\x90\x80\x80</r>", true },
+        { "F4 90 80 80 in a value", "<r a=\"\xF4\x90\x80\x80\"/>", true },
+        { "a sequence led by F5", "<r>\xF5\x80\x80\x80</r>", true },
+        { "a sequence led by FF", "<r>\xFF\xBF\xBF\xBF</r>", true },
+        { "beyond U+10FFFF in a comment", "<r><!-- \xF7\xBF\xBF\xBF --></r>", true },
     };
     for (const auto& c : cases)
     {
@@ -122,8 +132,16 @@ TEST (SafeXml, ReferencesMustBeWhole)
         bool refused;
     };
     const Case cases[] = {
-        { "<r>&amp;&lt;&#65;&#x4e2d;&#X4E2D;&nbsp;</r>", false },
-        { "<r a=\"&quot;&#x41;\"/>", false },
+        { "<r>&amp;&lt;&gt;&quot;&apos;&#65;&#x4e2d;&#X4E2D;</r>", false },
+        { "<r a=\"&quot;&#x41;&apos;&amp;&lt;&gt;\"/>", false },
+        // Nothing declares any other entity, and JUCE would look each up as an external one.
+        { "<r>&nbsp;</r>", true },
+        { "<r a=\"&a;\"/>", true },
+        { "<r>&AMP;</r>", true },
+        { "<r>&Lt;</r>", true },
+        { "<r>&amp2;</r>", true },
+        { "<r>&ampx;</r>", true },
+        { "<r>&a:b;</r>", true },
         { "<r>&#x", true },
         { "<r>&#x41", true },
         { "<r>&#65", true },
@@ -169,8 +187,15 @@ TEST (SafeXml, WorkBoundedAtTheCaps)
     const auto cap = safe_xml::kMaxReferencedValueBytes;
     const auto references = [] (std::size_t bytes) { return Repeat ("&amp;", (int) bytes / 5) + std::string (bytes % 5, 'x'); };
     std::string names;
-    for (std::size_t i = 0; i < safe_xml::kMaxAttributeNames; ++i)
+    for (std::size_t i = 0; i < safe_xml::kMaxNames - 1; ++i)
         names += Attribute ("n" + std::to_string (i), "1");
+    // Different element names, each sorting before the last, as the parser's pool likes least.
+    const auto tags = [] (std::size_t count) {
+        std::string text = "<r>";
+        for (auto i = count; i > 0; --i)
+            text += "<t" + std::to_string (1000000 + i) + "/>";
+        return text + "</r>";
+    };
 
     struct Case
     {
@@ -191,8 +216,13 @@ TEST (SafeXml, WorkBoundedAtTheCaps)
           false },
         { "a longer element name", "<" + std::string (safe_xml::kMaxNameBytes + 1, 'r') + "/>", true },
         { "a longer attribute name", "<r" + Attribute (std::string (safe_xml::kMaxNameBytes + 1, 'a'), "") + "/>", true },
-        { "different attribute names at the cap, each used many times", "<r>" + Repeat ("<a" + names + "/>", 20) + "</r>", false },
+        { "different names at the cap, each used many times", "<r>" + Repeat ("<r" + names + "/>", 20) + "</r>", false },
         { "one name more", "<r" + names + Attribute ("other", "1") + "/>", true },
+        { "one element name more", "<r>" + Repeat ("<r" + names + "/>", 2) + "<other/></r>", true },
+        { "an element and an attribute of the same name count once", "<r" + names + "><n1/><n2 r=''/></r>", false },
+        { "different element names at the cap", tags (safe_xml::kMaxNames - 1), false },
+        { "one more", tags (safe_xml::kMaxNames), true },
+        { "105,000 different element names", tags (105000), true },
     };
     for (const auto& c : cases)
     {
@@ -241,8 +271,13 @@ TEST (SafeXml, WhatJucesWriterWritesIsAdmitted)
         Cjk (400),
         "<p a=\"" + Cjk (400) + "\"/>",
     };
-    juce::TemporaryFile holder;
-    const auto file = holder.getFile();
+    TempFolder folder;
+    juce::PropertiesFile::Options options;
+    options.applicationName = "olvanqPanel";
+    options.filenameSuffix = "settings";
+    options.folderName = folder.folder.getFullPathName();
+    options.millisecondsBeforeSaving = -1; // saved here, by hand
+    const auto file = options.getDefaultFile();
     for (const auto& bytes : values)
     {
         const auto value = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
@@ -260,8 +295,6 @@ TEST (SafeXml, WhatJucesWriterWritesIsAdmitted)
 
         // As a value of the window settings, written by the framework.
         file.deleteFile();
-        juce::PropertiesFile::Options options;
-        options.millisecondsBeforeSaving = -1; // saved here, by hand
         {
             juce::PropertiesFile settings (file, options);
             settings.setValue ("mainWindowPos", "10 20 800 600");
@@ -269,13 +302,14 @@ TEST (SafeXml, WhatJucesWriterWritesIsAdmitted)
             ASSERT_TRUE (settings.save());
         }
         // What the framework reads back without the check, compared with what it reads after.
-        options.doNotSave = true;
-        const auto plain = juce::PropertiesFile (file, options).getValue ("value");
+        auto plainOptions = options;
+        plainOptions.doNotSave = true;
+        const auto plain = juce::PropertiesFile (file, plainOptions).getValue ("value");
         CapturedLog log;
-        DropRefusedSettingsFile (file);
+        const auto settings = window_settings::Open (plainOptions);
         EXPECT_TRUE (log.lines().isEmpty()) << log.lines().joinIntoString ("\n");
         ASSERT_TRUE (file.existsAsFile());
-        EXPECT_EQ (juce::PropertiesFile (file, options).getValue ("value"), plain);
+        EXPECT_EQ (settings->getValue ("value"), plain);
     }
 }
 } // namespace
