@@ -237,25 +237,19 @@ std::unique_ptr<juce::XmlElement> PresetFetcher::ReadReply (const PresetServer& 
     const auto* bytes = body.data();
     while (size > 0 && (bytes[size - 1] == '\r' || bytes[size - 1] == '\n' || bytes[size - 1] == ' ' || bytes[size - 1] == '\t'))
         --size;
-    if (size == 0 || (size == 3 && std::memcmp (bytes, "\xEF\xBB\xBF", 3) == 0))
-        return Failed (server, "an empty reply");
-
-    // As ParseXmlBytes reads a document, with the reply's own bound on parts: the guard's
-    // check, then JUCE's parser on what it lets through.
-    auto* start = reinterpret_cast<const std::uint8_t*> (bytes);
-    if (size >= 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF)
-        start += 3, size -= 3;
-    const auto text = DecodeLosslessly (start, size);
-    const auto* utf8 = text.toRawUTF8();
-    if (const auto* why = safe_xml::WhyRefused (utf8, std::strlen (utf8), false, kMaxReplyParts))
+    // Read as the preset file is, with the reply's own bounds.
+    const auto checked = CheckXmlBytes (bytes, size, kMaxBodyBytes, kMaxReplyParts);
+    if (checked.refusal != nullptr)
     {
         if (! cancelled)
-            safe_xml::LogRefusal (("online preset list from " + server.scheme + "://" + server.host).toRawUTF8(), why);
+            safe_xml::LogRefusal (("online preset list from " + server.scheme + "://" + server.host).toRawUTF8(), checked.refusal);
         return {};
     }
+    if (checked.text.isEmpty())
+        return Failed (server, "an empty reply");
     if (beforeParseForTesting)
         beforeParseForTesting (*this);
-    auto root = juce::XmlDocument::parse (text);
+    auto root = juce::XmlDocument::parse (checked.text);
     if (cancelled)
         return {};
     if (root == nullptr)

@@ -349,8 +349,7 @@ bool SaveLocalPresetList (const PresetList& listA)
     return result.wasOk();
 }
 
-std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size, const char* what, std::size_t maxBytes,
-                                                 std::size_t maxParts)
+CheckedXml CheckXmlBytes (const void* data, std::size_t size, std::size_t maxBytes, std::size_t maxParts)
 {
     auto* bytes = static_cast<const std::uint8_t*> (data);
     if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
@@ -361,23 +360,30 @@ std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t s
     if (size == 0)
         return {};
     if (size > std::min (maxBytes, safe_xml::kMaxBytes))
-    {
-        safe_xml::LogRefusal (what, "larger than the panel reads");
-        return {};
-    }
-    const auto text = DecodeLosslessly (bytes, size);
-    if (maxParts >= safe_xml::kMaxParts)
-        return ParseXmlSafely (text, what);
+        return { {}, "larger than the panel reads" };
 
-    // The same guard with this document's bound on parts; the bytes are capped above, and
-    // stand-ins for stray bytes take more than one byte each in the text.
-    const auto utf8 = text.toRawUTF8();
-    if (const auto* why = safe_xml::WhyRefused (utf8, std::strlen (utf8), false, maxParts))
+    // The bytes are capped above; stand-ins for stray bytes take more than one byte each
+    // in the text, so the guard does not cap the text's size again.
+    CheckedXml checked { DecodeLosslessly (bytes, size), nullptr };
+    const auto utf8 = checked.text.toRawUTF8();
+    checked.refusal = safe_xml::WhyRefused (utf8, std::strlen (utf8), false, maxParts);
+    if (checked.refusal != nullptr)
+        checked.text = {};
+    return checked;
+}
+
+std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size, const char* what, std::size_t maxBytes,
+                                                 std::size_t maxParts)
+{
+    const auto checked = CheckXmlBytes (data, size, maxBytes, maxParts);
+    if (checked.refusal != nullptr)
     {
-        safe_xml::LogRefusal (what, why);
+        safe_xml::LogRefusal (what, checked.refusal);
         return {};
     }
-    return juce::XmlDocument::parse (text);
+    if (checked.text.isEmpty())
+        return {};
+    return juce::XmlDocument::parse (checked.text);
 }
 
 std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path)

@@ -106,16 +106,23 @@ juce::String PresetFileText (const PresetList& listA);
     Returns whether a file was written. */
 bool SaveLocalPresetList (const PresetList& listA);
 
-/** Parses the bytes of an XML document whose text may hold bytes that are not UTF-8:
-    each such byte survives the parse as a stand-in character that RestoreBytes turns
-    back. A leading byte-order mark is dropped. None when it is not well-formed, holds more
-    than `maxBytes` or `maxParts` (see safe_xml::WhyRefused), or the XML guard
-    (shell/SafeXml.h) refuses it; a refusal is logged naming the document `what`. */
+/** The text of an XML document's bytes as JUCE's parser is to read it, or why the XML
+    guard (shell/SafeXml.h) refuses it: more than `maxBytes` or `maxParts` (see
+    safe_xml::WhyRefused) included. A leading byte-order mark is dropped, and each byte
+    that is not UTF-8 becomes a stand-in character that RestoreBytes turns back. Both
+    empty when nothing is left of the document. */
+struct CheckedXml
+{
+    juce::String text;
+    const char* refusal = nullptr;
+};
+CheckedXml CheckXmlBytes (const void* data, std::size_t size, std::size_t maxBytes = safe_xml::kMaxBytes,
+                          std::size_t maxParts = safe_xml::kMaxParts);
+
+/** Parses the bytes of an XML document as CheckXmlBytes reads them. None when it is
+    empty, not well-formed, or refused; a refusal is logged naming the document `what`. */
 std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size, const char* what = "XML document",
                                                  std::size_t maxBytes = safe_xml::kMaxBytes, std::size_t maxParts = safe_xml::kMaxParts);
-
-/** The text ParseXmlBytes hands the XML guard for these bytes (no byte-order mark). */
-juce::String DecodeLosslessly (const std::uint8_t* data, std::size_t size);
 
 /** The root element of the preset file at the path, or none (also for anything but a
     regular file, and for one past kMaxPresetFileBytes or kMaxPresetFileParts, logged once). */

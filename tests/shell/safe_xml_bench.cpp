@@ -179,15 +179,14 @@ std::vector<Reader> Readers (const juce::File& folder)
     return {
         { "hot-key map",
           (std::size_t) hot_key_map_file::kMaxBytes,
-          safe_xml::kMaxParts,
+          hot_key_map_file::kMaxParts,
           "<?xml version=\"1.0\" encoding=\"UTF - 8\"?><hotkey>",
           "</hotkey>",
           [folder] (const std::string&) { return ! hot_key_map_file::ReadFile (folder.getChildFile ("hotkey_en.xml")).empty(); },
           "data/setting/hotkey_en.xml" },
-        // The preset file is read up to the bound of every outside file.
         { "preset file",
-          safe_xml::kMaxBytes,
-          safe_xml::kMaxParts,
+          presets::kMaxPresetFileBytes,
+          presets::kMaxPresetFileParts,
           presetHead,
           presetTail,
           [folder] (const std::string&) {
@@ -196,10 +195,17 @@ std::vector<Reader> Readers (const juce::File& folder)
           "data/setting/list_new_en.xml" },
         { "downloaded list",
           presets::PresetFetcher::kMaxBodyBytes,
-          safe_xml::kMaxParts,
+          presets::PresetFetcher::kMaxReplyParts,
           presetHead,
           presetTail,
-          [] (const std::string& text) { return presets::ParseXmlBytes (text.data(), text.size(), "online preset list") != nullptr; },
+          [] (const std::string& text) {
+              return presets::ParseXmlBytes (text.data(),
+                                             text.size(),
+                                             "online preset list",
+                                             presets::PresetFetcher::kMaxBodyBytes,
+                                             presets::PresetFetcher::kMaxReplyParts)
+                     != nullptr;
+          },
           "list_qd4_en.xml" },
         // Every element in one stored value, a plug-in list: the check reads it once more,
         // and the window reads it as a list and checks what it would write back.
