@@ -59,15 +59,10 @@ void PluginHostApp::initialise (const juce::String&)
 
     CopyTemplatesOnFirstRun();
 
-    juce::PropertiesFile::Options options;
-    options.applicationName = "olvanqPanel";
-    options.filenameSuffix = "settings";
-    options.osxLibrarySubFolder = "Preferences";
-    options.folderName = GetPreferencesDir().getFullPathName();
     // One file, read once: the framework's "common" settings would resolve to the same
     // path here, and read it again. The settings are outside XML too, checked before the
     // framework reads them.
-    settings = window_settings::Open (options);
+    settings = window_settings::Open (window_settings::OptionsIn (GetPreferencesDir()));
 
     // Before the window: its device page starts the HID library once the window has drawn.
     hid_SetServices (makeHidServices());

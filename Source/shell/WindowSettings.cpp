@@ -113,6 +113,16 @@ bool DropRefusedFile (const juce::File& file)
 }
 } // namespace
 
+juce::PropertiesFile::Options OptionsIn (const juce::File& folder)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "olvanqPanel";
+    options.filenameSuffix = "settings";
+    options.osxLibrarySubFolder = "Preferences";
+    options.folderName = folder.getFullPathName();
+    return options;
+}
+
 std::unique_ptr<juce::PropertiesFile> Open (const juce::PropertiesFile::Options& options)
 {
     const auto file = options.getDefaultFile();

@@ -23,6 +23,9 @@ constexpr std::size_t kMaxParts = 4096;
     reads nothing more when the tag does not end within it. */
 constexpr std::size_t kRootBytes = 8192;
 
+/** Where the panel keeps its window settings: "olvanqPanel.settings" in `folder`. */
+juce::PropertiesFile::Options OptionsIn (const juce::File& folder);
+
 /** The settings of `options`' file, read by the framework once. Before that, the
     temporary files of saves killed halfway are removed (RemoveLeftoverSaves), and a file
     WhyFileRefused refuses is removed with one log line, so the framework starts from its

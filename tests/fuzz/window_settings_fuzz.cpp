@@ -54,11 +54,8 @@ struct Folder
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    juce::PropertiesFile::Options options;
-    options.applicationName = "olvanqPanel";
-    options.filenameSuffix = "settings";
     const Folder folder;
-    options.folderName = folder.folder.getFullPathName();
+    auto options = window_settings::OptionsIn (folder.folder);
     options.millisecondsBeforeSaving = -1; // saved here, by hand
     const auto file = options.getDefaultFile();
     file.replaceWithData (data, size);

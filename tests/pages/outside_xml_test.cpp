@@ -99,10 +99,7 @@ juce::File WriteFile (const juce::File& file, const std::string& bytes)
 /** The window settings as the panel opens them, in this folder, never saved. */
 juce::PropertiesFile::Options SettingsOptions (const juce::File& folder)
 {
-    juce::PropertiesFile::Options options;
-    options.applicationName = "olvanqPanel";
-    options.filenameSuffix = "settings";
-    options.folderName = folder.getFullPathName();
+    auto options = window_settings::OptionsIn (folder);
     options.doNotSave = true;
     options.millisecondsBeforeSaving = -1;
     return options;

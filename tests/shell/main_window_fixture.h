@@ -7,6 +7,7 @@
 #include "shell/AppPaths.h"
 #include "shell/DialogLookfeel.h"
 #include "shell/MainHostWindow.h"
+#include "shell/WindowSettings.h"
 #include "shell_test_support.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -33,11 +34,7 @@ protected:
     {
         UseUiDirForPictures();
         juce::LookAndFeel::setDefaultLookAndFeel (&look);
-        juce::PropertiesFile::Options options;
-        options.applicationName = "olvanqPanel";
-        options.filenameSuffix = "settings";
-        options.folderName = temp.file ("config").getFullPathName();
-        properties.setStorageParameters (options);
+        properties.setStorageParameters (window_settings::OptionsIn (temp.file ("config")));
     }
 
     void TearDown() override

@@ -162,10 +162,7 @@ bool Write (const juce::File& file, const std::string& text)
 
 juce::PropertiesFile::Options SettingsOptions (const juce::File& folder)
 {
-    juce::PropertiesFile::Options options;
-    options.applicationName = "olvanqPanel";
-    options.filenameSuffix = "settings";
-    options.folderName = folder.getFullPathName();
+    auto options = window_settings::OptionsIn (folder);
     options.doNotSave = true;
     options.millisecondsBeforeSaving = -1;
     return options;

@@ -272,10 +272,7 @@ TEST (SafeXml, WhatJucesWriterWritesIsAdmitted)
         "<p a=\"" + Cjk (400) + "\"/>",
     };
     TempFolder folder;
-    juce::PropertiesFile::Options options;
-    options.applicationName = "olvanqPanel";
-    options.filenameSuffix = "settings";
-    options.folderName = folder.folder.getFullPathName();
+    auto options = window_settings::OptionsIn (folder.folder);
     options.millisecondsBeforeSaving = -1; // saved here, by hand
     const auto file = options.getDefaultFile();
     for (const auto& bytes : values)

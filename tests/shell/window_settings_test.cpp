@@ -54,10 +54,7 @@ protected:
 
     juce::PropertiesFile::Options options() const
     {
-        juce::PropertiesFile::Options o;
-        o.applicationName = "olvanqPanel";
-        o.filenameSuffix = "settings";
-        o.folderName = temp.folder.getFullPathName();
+        auto o = window_settings::OptionsIn (temp.folder);
         o.millisecondsBeforeSaving = -1; // saved here, by hand
         return o;
     }
