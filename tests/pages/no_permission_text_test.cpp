@@ -81,8 +81,12 @@ TEST_F (NoPermissionTextTest, NamesTheSectionAndTheReadmeWholeInItsPlaceInBothLa
             // Whole, broken only after its slashes, each of its lines laid out as one row.
             EXPECT_TRUE (text.replace ("/\n", "/").contains (path)) << text;
             for (const auto& line : juce::StringArray::fromLines (text))
+            {
                 if (line.containsChar ('/'))
+                {
                     EXPECT_LE (NoPermissionFont().getStringWidthFloat (line), (float) noPermissionArea.getWidth()) << line;
+                }
+            }
             expectWholeInItsPlace (text);
         }
     }

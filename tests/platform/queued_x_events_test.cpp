@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 // JUCE's own X connection is reached through its X headers; Xlib's macros (None, Bool)
 // come after Google Test's headers, which use those names.
@@ -199,6 +200,10 @@ TEST_P (QueuedXEventsTest, AClickThatClosesTheWindowEndsItOutsideItsVBlank)
     EXPECT_TRUE (DrainMessages());
 }
 
-INSTANTIATE_TEST_SUITE_P (Queued, QueuedXEventsTest, ::testing::Values (Queued::putBack, Queued::readByARoundTrip),
-                          [] (const auto& info) { return info.param == Queued::putBack ? "PutBack" : "ReadByARoundTrip"; });
+std::string queuedName (const ::testing::TestParamInfo<Queued>& queued)
+{
+    return queued.param == Queued::putBack ? "PutBack" : "ReadByARoundTrip";
+}
+
+INSTANTIATE_TEST_SUITE_P (Queued, QueuedXEventsTest, ::testing::Values (Queued::putBack, Queued::readByARoundTrip), queuedName);
 } // namespace
