@@ -61,10 +61,17 @@ lane() {
   done
 }
 
+# The panel's window once it is mapped, in $win; also true once the panel has ended.
+window_or_end() {
+  win="$(xdotool search --onlyvisible --pid "$panel_pid" 2>/dev/null | head -n 1)"
+  [ -n "$win" ] || has_exited "$panel_pid"
+}
+wide_or_end() { is_wide "$win" || has_exited "$panel_pid"; }
+
 # first_click: the click on the panel started last; prints "ok" or "FAIL <why>".
 first_click() {
-  local win
-  if ! win="$(find_window --pid "$panel_pid")"; then
+  win=""
+  if ! wait_until "$PATIENCE" window_or_end || [ -z "$win" ]; then
     echo "FAIL no window"
     return
   fi
@@ -75,8 +82,10 @@ first_click() {
   fi
   # The wide switch sits in the second title-bar slot, at the left end.
   xdotool mousemove --window "$win" 50 18 click 1
-  if wait_until "$PATIENCE" is_wide "$win"; then
+  if wait_until "$PATIENCE" wide_or_end && is_wide "$win"; then
     echo "ok"
+  elif has_exited "$panel_pid"; then
+    echo "FAIL the panel ended after the click"
   else
     echo "FAIL window still $(geometry_of "$win") after the click"
   fi
