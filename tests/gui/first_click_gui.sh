@@ -18,7 +18,9 @@ gui_setup
 # anything the panel does.
 CLICK_AFTER=3
 
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# openbox runs its start-up command once it manages the screen; a window mapped while it
+# is still starting may be left out of its management.
+wm_ready() { [ -e "$dir/openbox-started" ]; }
 display_known() { [ -s "$1" ]; } # file Xvfb writes its display number to
 is_narrow() { geometry_matches "$1" "* 1008x600"; }
 is_wide() { geometry_matches "$1" "* 1390x600"; }
@@ -45,7 +47,7 @@ lane() {
     return
   fi
   export DISPLAY=":$(cat "$dir/display")"
-  openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+  openbox --sm-disable --startup "touch $dir/openbox-started" >"$dir/openbox.log" 2>&1 &
   wm_pid=$!
   if ! wait_until "$PATIENCE" wm_ready; then
     echo "FAIL lane $index: openbox does not start" >>"$results"
@@ -72,7 +74,8 @@ wide_or_end() { is_wide "$win" || has_exited "$panel_pid"; }
 first_click() {
   win=""
   if ! wait_until "$PATIENCE" window_or_end || [ -z "$win" ]; then
-    echo "FAIL no window"
+    echo "FAIL no window shown (of its windows $(xdotool search --pid "$panel_pid" 2>/dev/null | xargs)" \
+      "$(has_exited "$panel_pid" && echo "; it ended")"
     return
   fi
   sleep "$CLICK_AFTER"
