@@ -20,7 +20,8 @@ set(PANEL_UNITY_BATCH_SIZE 16 CACHE STRING "Files per batch of the unity build")
 set(PANEL_UNITY_ALONE
   panel_pages LedPage.cpp
   panel_platform WindowClass.cpp
-  panel_platform DisplayFlush.cpp)
+  panel_platform DisplayFlush.cpp
+  panel_platform QueuedXEvents.cpp)
 
 # panel_unity_build(): called once every target exists.
 function(panel_unity_build)

@@ -4,7 +4,9 @@
 #include "pages/AboutPage.h"
 #include "pages/HardPanel.h"
 #include "pages/LeftPanel.h"
+#include "pages/NoPermissionText.h"
 #include "pages/PresetPage.h"
+#include "platform/InstalledReadme.h"
 #include "recorder/RecordPanel.h"
 #include "shell/AppAlert.h"
 #include "shell/AppEnvironment.h"
@@ -19,28 +21,64 @@ void printLine (const char* text)
     std::fputs (text, stdout);
     std::fflush (stdout);
 }
+
+// A path has no blanks to wrap at: it goes on a new line after a '/' wherever the next
+// folder's name would not fit on the line any more.
+juce::String pathInLines (const juce::String& path, const juce::Font& font, float width)
+{
+    juce::String lines, line;
+
+    for (auto rest = path; rest.isNotEmpty();)
+    {
+        const auto slash = rest.indexOfChar (1, '/');
+        const auto part = slash < 0 ? rest : rest.substring (0, slash + 1);
+        rest = rest.substring (part.length());
+
+        if (line.isNotEmpty() && font.getStringWidthFloat (line + part) > width)
+        {
+            lines << line << "\n";
+            line.clear();
+        }
+        line << part;
+    }
+
+    return lines + line;
+}
 } // namespace
+
+juce::Font NoPermissionFont() { return juce::Font (13.0f); }
+
+juce::String NoPermissionText (const juce::String& readmePath)
+{
+    // A text with line breaks wraps at blanks and, in Chinese, between any two characters;
+    // the section's name and the path start lines of their own, so that they break only
+    // at their blanks and slashes.
+    const auto readme = pathInLines (readmePath, NoPermissionFont(), (float) noPermissionArea.getWidth());
+    const auto english = juce::String ("Microphone found, but the panel has no permission to open it.\n"
+                                       "Install the udev rule as root, then plug the microphone in again.\n"
+                                       "See the section \"Access to the microphone (udev rule)\" of\n")
+                         + readme;
+    const auto chinese = juce::String::fromUTF8 ("已找到麦克风，但面板没有打开它的权限。\n"
+                                                 "请以root身份安装udev规则，然后重新插拔麦克风。\n"
+                                                 "详见\n")
+                         + readme + juce::String::fromUTF8 ("\n中的一节：\n“Access to the microphone (udev rule)”");
+    return InLanguage (english.toRawUTF8(), chinese.toRawUTF8());
+}
 
 void left_panel::add_no_permission_label()
 {
     // A panel started from a launcher has no terminal to show the log line in, so the
-    // window itself says what is wrong and where the fix is described. A text with line
-    // breaks wraps at blanks and, in Chinese, between any two characters; the section's
-    // name starts a line of its own so that it breaks only at its blanks.
-    const auto* english = "Microphone found, but the panel has no permission to open it.\n"
-                          "Install the udev rule as root, then plug the microphone in again.\n"
-                          "See the README section \"Access to the microphone (udev rule)\".";
-    const auto* chinese = "已找到麦克风，但面板没有打开它的权限。\n"
-                          "请以root身份安装udev规则，然后重新插拔麦克风。\n"
-                          "详见README的一节：\n"
-                          "“Access to the microphone (udev rule)”";
-    noPermissionLabel = std::make_unique<juce::Label> (juce::String(), InLanguage (english, chinese));
-    noPermissionLabel->setFont (juce::Font (13.0f));
+    // window itself says what is wrong and where the fix is described: in the README
+    // installed with the panel.
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    noPermissionLabel =
+        std::make_unique<juce::Label> (juce::String(), NoPermissionText (platform::PathForReading (platform::InstalledReadme(), home)));
+    noPermissionLabel->setFont (NoPermissionFont());
     noPermissionLabel->setColour (juce::Label::textColourId, juce::Colour (0xffffc45c));
     noPermissionLabel->setJustificationType (juce::Justification::centredLeft);
     noPermissionLabel->setBorderSize ({});
     noPermissionLabel->setInterceptsMouseClicks (false, false);
-    noPermissionLabel->setBounds (16, 24, 154, 190);
+    noPermissionLabel->setBounds (noPermissionArea);
     addChildComponent (*noPermissionLabel);
 }
 

@@ -1,5 +1,6 @@
 #include "shell/MainHostWindow.h"
 #include "looks/PictureLoader.h"
+#include "platform/QueuedXEvents.h"
 #include "platform/WindowClass.h"
 #include "shell/AfterFirstFrame.h"
 #include "shell/AppEnvironment.h"
@@ -45,6 +46,8 @@ MainHostWindow::MainHostWindow (juce::PropertiesFile* settingsStore, juce::Appli
 
     addPluginFormats();
     identifyToTheDesktop();
+    // Before anything is painted: the first paint's completion is looked for already.
+    queuedXEvents = std::make_unique<platform::QueuedXEventsHandOver> (*this);
 
     SetWideWindow (0);
     centreWithSize (narrowWidth, windowHeight);
@@ -90,6 +93,7 @@ void MainHostWindow::identifyToTheDesktop()
 
 MainHostWindow::~MainHostWindow()
 {
+    queuedXEvents.reset();
     laterWindows.reset();
 #if JUCE_MAC
     MenuBarModel::setMacMainMenu (nullptr);

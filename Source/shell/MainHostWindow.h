@@ -11,7 +11,8 @@ class main_panel;
 namespace platform
 {
 class NewWindowIdentity;
-}
+class QueuedXEventsHandOver;
+} // namespace platform
 
 /** The panel's one window: a picture title bar, a fixed size, and title-bar buttons that
     switch between the narrow and the wide window, minimise, and quit. It also carries a
@@ -78,6 +79,8 @@ private:
     main_panel* content = nullptr;
     bool notingPictures = false; // painted only to note the pictures the first frame draws
     std::unique_ptr<platform::NewWindowIdentity> laterWindows;
+    // X events JUCE's own calls left in Xlib's queue reach the panel at the next v-blank.
+    std::unique_ptr<platform::QueuedXEventsHandOver> queuedXEvents;
 
     juce::AudioPluginFormatManager formatManager;
     juce::OwnedArray<juce::PluginDescription> internalTypes;

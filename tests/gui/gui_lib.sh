@@ -116,15 +116,14 @@ gui_stop() {
   if [ -n "${panel_input_open:-}" ]; then exec 7>&-; panel_input_open=""; fi
 }
 
-# click_in_window <window> <x> <y>: a click there, then the pointer leaves. The move away
-# is an X event after the click: JUCE reads the X connection when it becomes readable, so
-# a click that reached the panel's event queue early would otherwise wait for the next one.
+# click_in_window <window> <x> <y>: a click there, then the pointer leaves, so that no
+# picture shows its mouse-over state. (The click needs no later event to be handled: see
+# first_click_gui.sh.)
 click_in_window() { xdotool mousemove --window "$1" "$2" "$3" click 1 mousemove 5 5; }
 
 # The pointer leaves the window, so that no picture shows its mouse-over state.
 park_mouse() { xdotool mousemove 5 5; }
-# click_at <screen x> <y>: a click there, then the pointer leaves (in one xdotool run, for
-# the reason given at click_in_window).
+# click_at <screen x> <y>: a click there, then the pointer leaves (in one xdotool run).
 click_at() { xdotool mousemove "$1" "$2" click 1 mousemove 5 5; }
 
 # shot <name>: the whole screen to <artefacts>/<name>.png, with the pointer out of the way,

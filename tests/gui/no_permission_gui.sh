@@ -40,6 +40,9 @@ for language in en_US.UTF-8 zh_CN.UTF-8; do
   check "$tag: it says the microphone may not be opened" bash -c "[[ '$said' == *'$words'* ]]"
   check "$tag: it says to install the udev rule $root" bash -c "[[ '$said' == *'$root'*'udev'* ]]"
   check "$tag: it names the README section" bash -c "[[ '$said' == *'Access to the microphone (udev rule)'* ]]"
+  # Run from the build tree, the README is where the configured prefix gets it; the path
+  # is broken over lines at its slashes.
+  check "$tag: it names the installed README" bash -c "[[ '${said// /}' == *'/share/doc/olvanq-panel/README.md'* ]]"
   expect_state "$tag: not connected while refused" connection=0 enabled=0
   shot "$tag-01-refused"
   check "$tag: status still shows not connected" test "$(picture_at "$tag-01-refused" 20 226)" = "PANEL/noconnect.png"

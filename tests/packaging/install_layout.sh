@@ -19,6 +19,9 @@ check "pictures and templates in share/olvanq-panel" \
 check "udev rule in lib/udev/rules.d, unchanged" \
   cmp -s "$source/packaging/69-olvanq-microphone.rules" "$prefix/lib/udev/rules.d/69-olvanq-microphone.rules"
 
+# The panel names it when it may not open the microphone.
+check "README in share/doc/olvanq-panel, unchanged" cmp -s "$source/README.md" "$prefix/share/doc/olvanq-panel/README.md"
+
 desktop="$prefix/share/applications/olvanq-panel.desktop"
 check "desktop entry in share/applications" test -f "$desktop"
 validation="$(desktop-file-validate "$desktop" 2>&1)"

@@ -48,12 +48,7 @@
 #include "shell/PanelMain.h"
 #include "shell/PluginHostApp.h"
 
-#include <juce_events/native/juce_linux_EventLoopInternal.h>
-
 #include <cstdio>
-#include <cstring>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <utility>
 
@@ -97,34 +92,6 @@ struct DeviceWork
 
 DeviceWork deviceWork;
 
-/** The descriptor of the connection to the X server among those JUCE's loop watches, or -1. */
-int FindXConnection()
-{
-    for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
-    {
-        sockaddr_un peer {};
-        socklen_t length = sizeof (peer);
-        if (::getpeername (fd, reinterpret_cast<sockaddr*> (&peer), &length) != 0 || peer.sun_family != AF_UNIX)
-            continue;
-        // Abstract socket names start with a zero byte.
-        const char* name = peer.sun_path[0] == 0 ? peer.sun_path + 1 : peer.sun_path;
-        if (std::strstr (name, ".X11-unix/") != nullptr)
-            return fd;
-    }
-    return -1;
-}
-
-/** JUCE 7.0.5 hands X events over only when the X connection becomes readable, but while
-    a paint is in flight it also reads the connection to look for the paint's completion:
-    a click that arrives then waits in Xlib's queue until some later event comes in. On
-    v-blanks JUCE's X handler is given a turn, so that such a click is handled soon. */
-void HandleQueuedXEvents()
-{
-    static const int xConnection = FindXConnection();
-    if (xConnection >= 0)
-        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (xConnection);
-}
-
 /** Answers SYNC once the panel has caught up with everything asked of it before:
     1. every message queued before the SYNC has been handled, and whatever those queued in
        turn: JUCE's queue handles all it holds in one pass, and a byte written to a private
@@ -132,8 +99,10 @@ void HandleQueuedXEvents()
     2. the simulated device has delivered every report it holds back (LATENCY > 0 delays
        them through timers); after the last, step 1 runs again;
     3. the window shows the result: a round trip to the X server makes it finish earlier
-       paints, JUCE paints what is left dirty at the window's next v-blank, and a second
-       round trip at the v-blank after that makes the server draw it.
+       paints and brings in every X event sent before (a click of the test's); waiting in
+       Xlib's queue, those reach the panel at the window's next v-blank, as in the panel
+       users get (platform/QueuedXEvents.h); JUCE paints what is left dirty at the v-blank
+       after, and a second round trip at the third makes the server draw it.
     The panel's own timers (animations, the HID library's retries) are not waited for. */
 class SyncPoint
 {
@@ -214,16 +183,11 @@ private:
 
         roundTrip();
         stage = Stage::paint;
-        framesLeft = 2;
+        framesLeft = 3;
     }
 
     void frame()
     {
-        // Every frame while a SYNC waits for paints; otherwise every tenth, so that a
-        // click caught behind a paint waits a sixth of a second at most and the idle
-        // panel is not woken for nothing.
-        if (stage == Stage::paint || ++quietFrames % 10 == 0)
-            HandleQueuedXEvents();
         if (stage != Stage::paint || --framesLeft > 0)
             return;
         roundTrip();
@@ -245,7 +209,7 @@ private:
 
     int drainPipe[2] {};
     Stage stage = Stage::idle;
-    int requested = 0, answering = 0, framesLeft = 0, quietFrames = 0;
+    int requested = 0, answering = 0, framesLeft = 0;
     juce::VBlankAttachment vBlank;
 };
 
