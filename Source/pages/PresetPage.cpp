@@ -133,7 +133,7 @@ void olvanq_zdy_set::ReadLocalList (LocalRead& read)
     // A list that could not be read whole leaves list A empty, as no file would.
     try
     {
-        presets::LoadLocalPresetList (read.listA, {});
+        presets::LoadLocalPresetList (read.listA, {}, &read.pageEnding);
     }
     catch (const std::exception& e)
     {
@@ -170,9 +170,9 @@ void olvanq_zdy_set::AdoptLocalList (const presets::PresetList& read)
 olvanq_zdy_set::~olvanq_zdy_set()
 {
     stopTimer();
-    // The parse cannot be stopped midway; the preset file's bounds keep it short, so the
-    // page waits for it rather than leave a thread inside the XML parser while the
-    // program ends. What it read is then dropped.
+    // The read stops between its steps, but the XML parse runs to its end; the preset
+    // file's bounds keep that short, so the page waits for it rather than leave a thread
+    // inside the parser while the program ends. What it read is then dropped.
     localRead->pageEnding = true;
     if (localReader.joinable())
         localReader.join();

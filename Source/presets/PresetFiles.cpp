@@ -349,8 +349,13 @@ bool SaveLocalPresetList (const PresetList& listA)
     return result.wasOk();
 }
 
+namespace
+{
+bool Stopped (const StopFlag* stop) { return stop != nullptr && stop->load(); }
+} // namespace
+
 std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size, const char* what, std::size_t maxBytes,
-                                                 std::size_t maxParts)
+                                                 std::size_t maxParts, const StopFlag* stop)
 {
     auto* bytes = static_cast<const std::uint8_t*> (data);
     if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
@@ -366,6 +371,8 @@ std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t s
         return {};
     }
     const auto text = DecodeLosslessly (bytes, size);
+    if (Stopped (stop))
+        return {};
     if (maxParts >= safe_xml::kMaxParts)
         return ParseXmlSafely (text, what);
 
@@ -377,10 +384,12 @@ std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t s
         safe_xml::LogRefusal (what, why);
         return {};
     }
+    if (Stopped (stop))
+        return {};
     return juce::XmlDocument::parse (text);
 }
 
-std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path)
+std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path, const StopFlag* stop)
 {
     if (! juce::File::isAbsolutePath (path))
         return {};
@@ -400,9 +409,9 @@ std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path)
         safe_xml::LogRefusal ("preset file", "larger than the panel reads");
         return {};
     }
-    if (data.getSize() == 0)
+    if (data.getSize() == 0 || Stopped (stop))
         return {};
-    return ParseXmlBytes (data.getData(), data.getSize(), "preset file", kMaxPresetFileBytes, kMaxPresetFileParts);
+    return ParseXmlBytes (data.getData(), data.getSize(), "preset file", kMaxPresetFileBytes, kMaxPresetFileParts, stop);
 }
 
 bool IsUsablePresetListRoot (const juce::XmlElement& element)
@@ -416,12 +425,17 @@ namespace
     `accept` parses one element into the record and gives the name to store it under, or
     an empty name to pass over it. */
 template <typename Accept>
-void FillList (const juce::XmlElement& root, PresetList& listA, Accept&& accept)
+void FillList (const juce::XmlElement& root, PresetList& listA, Accept&& accept, const StopFlag* stop = nullptr)
 {
     listA.names.clear();
     const int capacity = std::min (kListACapacity, listA.capacity());
     for (auto* child : root.getChildIterator())
     {
+        if (Stopped (stop))
+        {
+            listA.names.clear();
+            return;
+        }
         if (child->isTextElement())
             continue;
         P37Setting record {};
@@ -436,21 +450,27 @@ void FillList (const juce::XmlElement& root, PresetList& listA, Accept&& accept)
 }
 } // namespace
 
-bool LoadLocalPresetList (PresetList& listA, const std::function<void()>& merge)
+bool LoadLocalPresetList (PresetList& listA, const std::function<void()>& merge, const StopFlag* stop)
 {
-    const auto root = LoadXmlFile (PresetFilePath().getFullPathName());
-    if (root == nullptr || ! IsUsablePresetListRoot (*root))
+    const auto root = LoadXmlFile (PresetFilePath().getFullPathName(), stop);
+    if (root == nullptr || ! IsUsablePresetListRoot (*root) || Stopped (stop))
         return false;
 
     const auto mark = ImportMark();
     const auto suffix = OnlineSuffix();
-    FillList (*root, listA, [&] (const juce::XmlElement* child, P37Setting& record) {
-        const auto text = ParsePresetByPara (child, record);
-        if (! text.contains (mark))
-            return juce::String();
-        const auto name = text.dropLastCharacters (mark.length());
-        return name.contains (suffix) ? name : juce::String();
-    });
+    FillList (
+        *root,
+        listA,
+        [&] (const juce::XmlElement* child, P37Setting& record) {
+            const auto text = ParsePresetByPara (child, record);
+            if (! text.contains (mark))
+                return juce::String();
+            const auto name = text.dropLastCharacters (mark.length());
+            return name.contains (suffix) ? name : juce::String();
+        },
+        stop);
+    if (Stopped (stop))
+        return false;
 
     if (listA.size() > 0 && merge)
         merge();
