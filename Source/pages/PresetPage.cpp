@@ -170,22 +170,23 @@ void olvanq_zdy_set::AdoptLocalList (const presets::PresetList& read)
 olvanq_zdy_set::~olvanq_zdy_set()
 {
     stopTimer();
-    // The read stops between its steps, but the XML parse runs to its end; the preset
-    // file's bounds keep that short, so the page waits for it rather than leave a thread
-    // inside the parser while the program ends. What it read is then dropped.
-    localRead->pageEnding = true;
-    if (localReader.joinable())
-        localReader.join();
-
     // A cooperative stop: the fetch gives up at once, a wait for the message lock gives
     // way, and each run then ends by itself; nothing is ever killed mid-call. A run still
     // going after the wait keeps its own state alive and leaves the page alone.
+    localRead->pageEnding = true;
     for (auto& run : runs)
     {
         run->pageGone = true;
         run->fetcher.cancel();
         run->messageLock.abort();
     }
+
+    // The preset file's read stops between its steps, but the XML parse runs to its end;
+    // the file's bounds keep that short, so the page waits for it rather than leave a
+    // thread inside the parser while the program ends. What it read is dropped.
+    if (localReader.joinable())
+        localReader.join();
+
     const auto giveUp = juce::Time::getMillisecondCounter() + (juce::uint32) kStopWaitMs;
     for (auto& run : runs)
     {
