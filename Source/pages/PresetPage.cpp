@@ -4,6 +4,8 @@
 #include "shell/AppAlert.h"
 #include "shell/AppEnvironment.h"
 
+#include <system_error>
+
 namespace
 {
 const juce::Colour darkBlueGrey (0xFF2C343F);
@@ -55,6 +57,16 @@ struct olvanq_zdy_set::Download
     juce::WaitableEvent ended { true };
 };
 
+/** What the preset file's thread fills and the message thread takes. */
+struct olvanq_zdy_set::LocalRead
+{
+    explicit LocalRead (olvanq_zdy_set& owner) : page (&owner) {}
+
+    olvanq_zdy_set* const page; // used only on the message thread
+    std::atomic<bool> pageEnding { false };
+    presets::PresetList listA { presets::kListACapacity };
+};
+
 olvanq_zdy_set::olvanq_zdy_set (const presets::PresetServers& servers)
     : showAlert ([] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) {
           // The busy tip waits for its button; the failure alert must not block.
@@ -88,8 +100,71 @@ olvanq_zdy_set::olvanq_zdy_set (const presets::PresetServers& servers)
     pairButtons[on10] = makeToggle (onLook, pairBounds[on10]);
     pairButtons[off10] = makeToggle (offLook, pairBounds[off10]);
 
-    presets::LoadLocalPresetList (listA, [this] { MergePresetLists(); });
+    StartLocalRead();
     SyncToggleButtons();
+}
+
+void olvanq_zdy_set::StartLocalRead()
+{
+    localRead = std::make_shared<LocalRead> (*this);
+    try
+    {
+        localReader = std::thread ([read = localRead] {
+            juce::Thread::setCurrentThreadName ("preset list thread");
+            ReadLocalList (*read);
+            if (afterLocalReadForTesting)
+                afterLocalReadForTesting (read->pageEnding);
+            // Posted even when nothing was read, so the page knows the read is over.
+            juce::MessageManager::callAsync ([read] {
+                if (! read->pageEnding.load())
+                    read->page->AdoptLocalList (read->listA);
+            });
+        });
+    }
+    catch (const std::system_error&)
+    {
+        ReadLocalList (*localRead);
+        AdoptLocalList (localRead->listA);
+    }
+}
+
+void olvanq_zdy_set::ReadLocalList (LocalRead& read)
+{
+    // A list that could not be read whole leaves list A empty, as no file would.
+    try
+    {
+        presets::LoadLocalPresetList (read.listA, {}, &read.pageEnding);
+    }
+    catch (const std::exception& e)
+    {
+        read.listA.names.clear();
+        juce::Logger::writeToLog (juce::String ("preset file not read: ") + e.what());
+    }
+}
+
+void olvanq_zdy_set::AdoptLocalList (const presets::PresetList& read)
+{
+    localListPending = false;
+    if (read.size() == 0)
+        return;
+
+    if (! downloadReplacedListA)
+    {
+        listA = read;
+        MergePresetLists();
+        return;
+    }
+
+    // The preset file stands for what was there before any click, so downloads that came
+    // first are applied after it: a list one of them kept replaces it whole, and empty ones
+    // leave the box and its records as the preset file made them.
+    if (downloadKeptPresets)
+        return;
+    const auto downloaded = listA;
+    listA = read;
+    MergePresetLists();
+    listA = downloaded;
+    MergePresetLists();
 }
 
 olvanq_zdy_set::~olvanq_zdy_set()
@@ -98,12 +173,20 @@ olvanq_zdy_set::~olvanq_zdy_set()
     // A cooperative stop: the fetch gives up at once, a wait for the message lock gives
     // way, and each run then ends by itself; nothing is ever killed mid-call. A run still
     // going after the wait keeps its own state alive and leaves the page alone.
+    localRead->pageEnding = true;
     for (auto& run : runs)
     {
         run->pageGone = true;
         run->fetcher.cancel();
         run->messageLock.abort();
     }
+
+    // The preset file's read stops between its steps, but the XML parse runs to its end;
+    // the file's bounds keep that short, so the page waits for it rather than leave a
+    // thread inside the parser while the program ends. What it read is dropped.
+    if (localReader.joinable())
+        localReader.join();
+
     const auto giveUp = juce::Time::getMillisecondCounter() + (juce::uint32) kStopWaitMs;
     for (auto& run : runs)
     {
@@ -360,6 +443,8 @@ void olvanq_zdy_set::RunDownload (const std::shared_ptr<Download>& run)
             {
                 presets::FillFromOnlineDocument (*root, run->listA);
                 run->withPage ([&] (olvanq_zdy_set& page) {
+                    page.downloadReplacedListA = true;
+                    page.downloadKeptPresets = page.downloadKeptPresets || run->listA.size() > 0;
                     page.listA = run->listA;
                     page.MergePresetLists();
                 });

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 /** The custom preset page: a box of online presets (choosing one sends it to the
@@ -23,7 +24,13 @@
     is still going: its destructor stops every run and waits for them at most 2000 ms in
     all; a run that takes longer finishes on its own state and never touches the page
     again. A run not over when its deadline passes gives the page back then (refresh
-    enabled, the failure alert) and ends on its own. */
+    enabled, the failure alert) and ends on its own.
+
+    The preset file is read on a thread of its own, started by the constructor: its largest
+    form takes a few hundred milliseconds to parse, which would hold the window that long.
+    Its list is adopted on the message thread as if it had been read first: a download that
+    filled list A before it arrived keeps its list. The page's end waits for that thread,
+    whose work the file's bounds keep short. */
 class olvanq_zdy_set : public juce::Component, public juce::ComboBox::Listener, public juce::Button::Listener, private juce::Timer
 {
 public:
@@ -68,8 +75,21 @@ public:
     static inline std::function<void()> afterFetchForTesting;
     /** How many runs' states exist, pages' and threads' together (tests). */
     static int runStatesAlive();
+    /** Whether the preset file's list has not been handled yet: its thread is still
+        reading, or what it read waits for the message thread. */
+    bool is_reading_local_list() const noexcept { return localListPending; }
+    /** Runs on the preset file's thread once it has read the file, before the list is handed
+        on; the flag says that the page is ending (tests hold the thread there). */
+    static inline std::function<void (const std::atomic<bool>& pageEnding)> afterLocalReadForTesting;
 
 private:
+    struct LocalRead;
+    /** Starts reading the preset file on its thread; reads it here if no thread starts. */
+    void StartLocalRead();
+    static void ReadLocalList (LocalRead& read);
+    /** Takes what the preset file's thread read, on the message thread. */
+    void AdoptLocalList (const presets::PresetList& read);
+
     struct Download;
     static void RunDownload (const std::shared_ptr<Download>& download);
     static void PostFailureAlert (const std::shared_ptr<Download>& download);
@@ -99,6 +119,12 @@ private:
     /** The runs whose threads had not ended at the last click: the last one and any that
         gave the page back at their deadline and still finish a parse. */
     std::vector<std::shared_ptr<Download>> runs;
+
+    std::shared_ptr<LocalRead> localRead;
+    std::thread localReader;
+    bool localListPending = true;
+    // Whether a download's list has replaced list A, and whether any such list held presets.
+    bool downloadReplacedListA = false, downloadKeptPresets = false;
 
     std::unique_ptr<juce::ToggleButton> refreshButton, saveButton;
     std::unique_ptr<juce::ComboBox> presetBox;

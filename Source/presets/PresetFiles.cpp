@@ -164,8 +164,6 @@ juce::String EscapeName (const juce::String& name)
     return out;
 }
 
-} // namespace
-
 // Valid UTF-8 sequences become their characters; any other byte b becomes
 // U+DC00 + b, so the parser sees well-formed text and RestoreBytes gets b back.
 juce::String DecodeLosslessly (const std::uint8_t* data, std::size_t size)
@@ -197,9 +195,6 @@ juce::String DecodeLosslessly (const std::uint8_t* data, std::size_t size)
     chars.push_back (0);
     return juce::String (juce::CharPointer_UTF32 (reinterpret_cast<const juce::CharPointer_UTF32::CharType*> (chars.data())));
 }
-
-namespace
-{
 
 bool IsTag (const juce::XmlElement& element, const char* tag) { return element.getTagName().equalsIgnoreCase (tag); }
 
@@ -349,6 +344,11 @@ bool SaveLocalPresetList (const PresetList& listA)
     return result.wasOk();
 }
 
+namespace
+{
+bool Stopped (const StopFlag* stop) { return stop != nullptr && stop->load(); }
+} // namespace
+
 CheckedXml CheckXmlBytes (const void* data, std::size_t size, std::size_t maxBytes, std::size_t maxParts)
 {
     auto* bytes = static_cast<const std::uint8_t*> (data);
@@ -373,9 +373,11 @@ CheckedXml CheckXmlBytes (const void* data, std::size_t size, std::size_t maxByt
 }
 
 std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size, const char* what, std::size_t maxBytes,
-                                                 std::size_t maxParts)
+                                                 std::size_t maxParts, const StopFlag* stop)
 {
     const auto checked = CheckXmlBytes (data, size, maxBytes, maxParts);
+    if (Stopped (stop))
+        return {};
     if (checked.refusal != nullptr)
     {
         safe_xml::LogRefusal (what, checked.refusal);
@@ -386,7 +388,7 @@ std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t s
     return juce::XmlDocument::parse (checked.text);
 }
 
-std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path)
+std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path, const StopFlag* stop)
 {
     if (! juce::File::isAbsolutePath (path))
         return {};
@@ -406,9 +408,9 @@ std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path)
         safe_xml::LogRefusal ("preset file", "larger than the panel reads");
         return {};
     }
-    if (data.getSize() == 0)
+    if (data.getSize() == 0 || Stopped (stop))
         return {};
-    return ParseXmlBytes (data.getData(), data.getSize(), "preset file", kMaxPresetFileBytes, kMaxPresetFileParts);
+    return ParseXmlBytes (data.getData(), data.getSize(), "preset file", kMaxPresetFileBytes, kMaxPresetFileParts, stop);
 }
 
 bool IsUsablePresetListRoot (const juce::XmlElement& element)
@@ -422,12 +424,17 @@ namespace
     `accept` parses one element into the record and gives the name to store it under, or
     an empty name to pass over it. */
 template <typename Accept>
-void FillList (const juce::XmlElement& root, PresetList& listA, Accept&& accept)
+void FillList (const juce::XmlElement& root, PresetList& listA, Accept&& accept, const StopFlag* stop = nullptr)
 {
     listA.names.clear();
     const int capacity = std::min (kListACapacity, listA.capacity());
     for (auto* child : root.getChildIterator())
     {
+        if (Stopped (stop))
+        {
+            listA.names.clear();
+            return;
+        }
         if (child->isTextElement())
             continue;
         P37Setting record {};
@@ -442,21 +449,27 @@ void FillList (const juce::XmlElement& root, PresetList& listA, Accept&& accept)
 }
 } // namespace
 
-bool LoadLocalPresetList (PresetList& listA, const std::function<void()>& merge)
+bool LoadLocalPresetList (PresetList& listA, const std::function<void()>& merge, const StopFlag* stop)
 {
-    const auto root = LoadXmlFile (PresetFilePath().getFullPathName());
-    if (root == nullptr || ! IsUsablePresetListRoot (*root))
+    const auto root = LoadXmlFile (PresetFilePath().getFullPathName(), stop);
+    if (root == nullptr || ! IsUsablePresetListRoot (*root) || Stopped (stop))
         return false;
 
     const auto mark = ImportMark();
     const auto suffix = OnlineSuffix();
-    FillList (*root, listA, [&] (const juce::XmlElement* child, P37Setting& record) {
-        const auto text = ParsePresetByPara (child, record);
-        if (! text.contains (mark))
-            return juce::String();
-        const auto name = text.dropLastCharacters (mark.length());
-        return name.contains (suffix) ? name : juce::String();
-    });
+    FillList (
+        *root,
+        listA,
+        [&] (const juce::XmlElement* child, P37Setting& record) {
+            const auto text = ParsePresetByPara (child, record);
+            if (! text.contains (mark))
+                return juce::String();
+            const auto name = text.dropLastCharacters (mark.length());
+            return name.contains (suffix) ? name : juce::String();
+        },
+        stop);
+    if (Stopped (stop))
+        return false;
 
     if (listA.size() > 0 && merge)
         merge();

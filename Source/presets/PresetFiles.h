@@ -11,6 +11,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -106,6 +107,10 @@ juce::String PresetFileText (const PresetList& listA);
     Returns whether a file was written. */
 bool SaveLocalPresetList (const PresetList& listA);
 
+/** Set by another thread to end a read of the preset file between its steps; the XML
+    parse itself runs to its end. A read that stops gives nothing and logs nothing. */
+using StopFlag = std::atomic<bool>;
+
 /** The text of an XML document's bytes as JUCE's parser is to read it, or why the XML
     guard (shell/SafeXml.h) refuses it: more than `maxBytes` or `maxParts` (see
     safe_xml::WhyRefused) included. A leading byte-order mark is dropped, and each byte
@@ -122,15 +127,17 @@ CheckedXml CheckXmlBytes (const void* data, std::size_t size, std::size_t maxByt
 /** Parses the bytes of an XML document as CheckXmlBytes reads them. None when it is
     empty, not well-formed, or refused; a refusal is logged naming the document `what`. */
 std::unique_ptr<juce::XmlElement> ParseXmlBytes (const void* data, std::size_t size, const char* what = "XML document",
-                                                 std::size_t maxBytes = safe_xml::kMaxBytes, std::size_t maxParts = safe_xml::kMaxParts);
+                                                 std::size_t maxBytes = safe_xml::kMaxBytes, std::size_t maxParts = safe_xml::kMaxParts,
+                                                 const StopFlag* stop = nullptr);
 
 /** The root element of the preset file at the path, or none (also for anything but a
     regular file, and for one past kMaxPresetFileBytes or kMaxPresetFileParts, logged once). */
-std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path);
+std::unique_ptr<juce::XmlElement> LoadXmlFile (const juce::String& path, const StopFlag* stop = nullptr);
 
 /** Fills list A from the preset file and, when it took a preset, calls merge. Returns
-    whether the file was read (a right root with children), even if none was taken. */
-bool LoadLocalPresetList (PresetList& listA, const std::function<void()>& merge);
+    whether the file was read (a right root with children), even if none was taken; a read
+    stopped on the way takes nothing and returns false. */
+bool LoadLocalPresetList (PresetList& listA, const std::function<void()>& merge, const StopFlag* stop = nullptr);
 
 /** Reads one preset whose items use the position keys; the name plus the import mark
     when accepted, else an empty text. The record is filled as the items are read. A name

@@ -231,6 +231,8 @@ server_said() { [ "$(grep -a -c "^$1\$" "$work/slow.log")" -ge "$2" ]; } # word,
 
 quit_mid_download() { # what, port, the server's word once the panel is where it should be
   gui_start en_US.UTF-8 --preset-servers "http://127.0.0.1:$2,http://127.0.0.1:$2" || return
+  # The preset file is read on its own thread, which SYNC does not wait for.
+  check "$1: the preset file the first run wrote fills the box at start" wait_state presetitems 2
   show_page 4
   send PLUG
   wait_state connection 2
@@ -243,6 +245,22 @@ quit_mid_download() { # what, port, the server's word once the panel is where it
 }
 quit_mid_download "quit while the server holds the request" "$stall_port" STALLED
 quit_mid_download "quit while the panel reads a large list" "$send_port" SENT
+
+# ---------------------------------------------------------------- quitting mid-read
+# Quit while the panel reads a preset file as large as it keeps (2048 presets) ends it:
+# the read is waited for and what it read dropped.
+python3 - "$XDG_DATA_HOME/com.olvanq.panel/setting/list_new_en.xml" <<'EOF3'
+import re, sys
+path = sys.argv[1]
+text = open(path, encoding="utf-8", newline="").read()
+first = re.search(r'<category description="[^"]*">.*?</category>\r\n', text, re.S).group(0)
+body = "".join(re.sub(r'description="[^"]*"', f'description="P{i}_ONLINE"', first, count=1) for i in range(2048))
+open(path, "w", encoding="utf-8", newline="").write(text[: text.index("<category")] + body + "</effect_d8ido_list>\r\n")
+EOF3
+if gui_start en_US.UTF-8; then
+  quit_run "quit while the preset file is read"
+  check "quit while the preset file is read: nothing left running" test "$(grep -a -c 'still running' "$out")" -eq 0
+fi
 
 check "the preset file was written in both languages" test -f "$XDG_DATA_HOME/com.olvanq.panel/setting/list_new_en.xml" -a -f "$XDG_DATA_HOME/com.olvanq.panel/setting/list_new_cn.xml"
 gui_finish "preset and about page"

@@ -338,6 +338,34 @@ TEST (PresetFile, UnreadableFilesChangeNothing)
     }
 }
 
+TEST (PresetFile, AStoppedReadChangesNothingAndLogsNothing)
+{
+    PresetFolders folders (1);
+    const auto bytes = ListXml (CategoryXml ("A_ONLINE", ItemsFor (kMicParameterCount, true)));
+    PresetFilePath().replaceWithData (bytes.data(), bytes.size());
+    PresetList listA (kListACapacity);
+    listA.names.add ("kept");
+    bool merged = false;
+
+    StopFlag stop { true };
+    CapturedLog log;
+    EXPECT_FALSE (LoadLocalPresetList (
+        listA,
+        [&] { merged = true; },
+        &stop));
+    EXPECT_EQ (listA.names, juce::StringArray ("kept"));
+    EXPECT_FALSE (merged);
+    EXPECT_TRUE (log.lines().isEmpty());
+
+    stop = false;
+    EXPECT_TRUE (LoadLocalPresetList (
+        listA,
+        [&] { merged = true; },
+        &stop));
+    EXPECT_EQ (listA.names, juce::StringArray ("A_ONLINE"));
+    EXPECT_TRUE (merged);
+}
+
 TEST (PresetFile, ByteOrderMarkAndCapacity)
 {
     PresetFolders folders (1);

@@ -94,7 +94,15 @@ protected:
         connect ("QD4", blockWith ({}));
     }
 
+    /** The panel, once its preset page has taken what its preset file holds. */
     void buildPanel()
+    {
+        buildPanelReading();
+        waitForLocalList (page());
+    }
+
+    /** The panel while its preset page may still be reading its preset file. */
+    void buildPanelReading()
     {
         build();
         GetHardApi().hid_SetP37Setting = EffectDouble::setting;
@@ -102,6 +110,12 @@ protected:
         page().showAlert = [this] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) {
             alerts.push_back ({ icon, title, text });
         };
+    }
+
+    /** Runs the message loop until the page has handled what its preset file's thread read. */
+    static void waitForLocalList (olvanq_zdy_set& presetPage)
+    {
+        EXPECT_TRUE (DispatchUntil ([&] { return ! presetPage.is_reading_local_list(); }));
     }
 
     olvanq_zdy_set& page() { return *panel->preset_page(); }
@@ -300,6 +314,7 @@ TEST_F (PresetPageTest, DownloadFillsBoxAndFileFromTheSecondServer)
     // The file holds the same list, and a new page reads it back.
     EXPECT_GT (PresetFilePath().loadFileAsString().indexOf ("<category description=\"Two_ONLINE\">\r\n"), 0);
     olvanq_zdy_set again;
+    waitForLocalList (again);
     EXPECT_EQ (BoxItems (again.preset_box()), BoxItems (page().preset_box()));
 
     // A second run starts right after the first and finds nothing to keep: the box and
@@ -561,6 +576,118 @@ TEST_F (PresetPageTest, DisabledButtonsStayDisabledAfterADownload)
     EXPECT_FALSE (page().refresh_btn().isEnabled());
     EXPECT_FALSE (page().preset_box().isEnabled());
     EXPECT_FALSE (page().save_btn().isEnabled());
+}
+
+/** Holds the preset file's thread after its read until released or the page ends, and
+    says where it ran. */
+struct HeldLocalRead
+{
+    juce::WaitableEvent held, release;
+    std::atomic<bool> onMessageThread { true }, sawPageEnd { false };
+
+    HeldLocalRead()
+    {
+        olvanq_zdy_set::afterLocalReadForTesting = [this] (const std::atomic<bool>& pageEnding) {
+            onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+            held.signal();
+            // The limit only ends a test that would otherwise hang.
+            for (int waited = 0; waited < 120000 && ! pageEnding.load(); ++waited)
+                if (release.wait (1))
+                    return;
+            sawPageEnd = pageEnding.load();
+        };
+    }
+    ~HeldLocalRead() { olvanq_zdy_set::afterLocalReadForTesting = nullptr; }
+};
+
+TEST_F (PresetPageTest, ThePresetFileIsReadOffTheMessageThreadAndTakenWhenRead)
+{
+    SetLanguage (1);
+    const auto full = FullRecord();
+    WritePresetFile ({ { "Full_ONLINE", full }, { "Mic_ONLINE", MicOnly (full) } });
+    HeldLocalRead reader;
+    buildPanelReading();
+    ASSERT_TRUE (reader.held.wait (120000));
+    EXPECT_FALSE (reader.onMessageThread.load());
+
+    // The message loop goes on meanwhile, with nothing in the box yet.
+    settle();
+    EXPECT_TRUE (page().is_reading_local_list());
+    EXPECT_EQ (page().preset_box().getNumItems(), 0);
+
+    reader.release.signal();
+    waitForLocalList (page());
+    EXPECT_EQ (BoxItems (page().preset_box()), juce::StringArray ("1 Full_ONLINE", "2 Mic_ONLINE"));
+    EXPECT_EQ (page().preset_box().getSelectedId(), 1);
+    EXPECT_TRUE (EffectDouble::settings.empty() && EffectDouble::mics.empty());
+}
+
+TEST_F (PresetPageTest, APresetFileReadAfterDownloadsIsTakenAsIfReadBeforeThem)
+{
+    // Before any click the preset file's list is shown; each download then replaces list A.
+    // A read that ends after downloads must come to the same box and combined list.
+    SetLanguage (1);
+    const auto good = ItemsFor (kMicParameterCount, false);
+    auto bad = good;
+    bad[1].second = "101";
+    const std::string kept = ListXml (CategoryXml ("One", good)), keptNothing = ListXml (CategoryXml ("Bad", bad)), fails;
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> replies; // one download each; empty: no server answers
+        juce::String box, combined;       // items and names joined by |
+    };
+    const std::vector<Case> cases {
+        { "a download keeps a list", { kept }, "1 One_ONLINE", "One_ONLINE" },
+        { "a download keeps nothing", { keptNothing }, "1 Kept_ONLINE", "" },
+        { "a download fails", { fails }, "1 Kept_ONLINE", "Kept_ONLINE" },
+        { "one keeps a list, the next keeps nothing", { kept, keptNothing }, "1 One_ONLINE", "" },
+        { "one keeps nothing, the next keeps a list", { keptNothing, kept }, "1 One_ONLINE", "One_ONLINE" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        panel.reset();
+        WritePresetFile ({ { "Kept_ONLINE", FullRecord() } });
+        HeldLocalRead reader;
+        buildPanelReading();
+        connect ("QD4", blockWith ({}));
+        ASSERT_TRUE (reader.held.wait (120000));
+
+        for (const auto& reply : c.replies)
+        {
+            if (reply.empty())
+            {
+                download ({ RefusedServer(), RefusedServer() });
+                continue;
+            }
+            TestHttpServer server ({ 200, reply });
+            download ({ ServerAt (server), ServerAt (server) });
+        }
+        EXPECT_TRUE (page().is_reading_local_list());
+
+        reader.release.signal();
+        waitForLocalList (page());
+        EXPECT_EQ (BoxItems (page().preset_box()).joinIntoString ("|"), c.box);
+        EXPECT_EQ (page().combined_list().names.joinIntoString ("|"), c.combined);
+    }
+}
+
+TEST_F (PresetPageTest, DestroyedWhileReadingThePresetFileThePageWaitsForTheReadAndDropsIt)
+{
+    SetLanguage (1);
+    WritePresetFile ({ { "Kept_ONLINE", FullRecord() } });
+    HeldLocalRead reader;
+    buildPanelReading();
+    ASSERT_TRUE (reader.held.wait (120000));
+
+    CapturedLog log;
+    panel.reset();
+    // The page's end let the held thread go and waited for it; what it read was posted
+    // and finds the page gone (under the sanitizers: without touching its memory).
+    EXPECT_TRUE (reader.sawPageEnd.load());
+    settle();
+    EXPECT_TRUE (log.lines().isEmpty()) << log.lines().joinIntoString ("\n");
 }
 
 TEST_F (PresetPageTest, AboutPageColumnsByModelClassAndPresence)
