@@ -8,9 +8,10 @@
 # The starts run in several lanes at once, each with its own X server, window manager,
 # home and runtime folder (one panel runs per user), so that their waits overlap.
 # Runs its own servers; CTest starts it directly.
-# Usage: first_click_gui.sh <panel executable> <artefact folder> [starts] [lanes]
+# Usage: first_click_gui.sh <panel executable> <artefact folder> [starts] [lanes] [first display]
+#        lane i runs its server on display <first display> + i (default 700 + i).
 set -uo pipefail
-panel="$1"; ARTEFACTS="$2"; starts="${3:-30}"; lanes="${4:-6}"
+panel="$1"; ARTEFACTS="$2"; starts="${3:-30}"; lanes="${4:-6}"; first_display="${5:-700}"
 . "$(dirname "$0")/gui_lib.sh"
 gui_setup
 
@@ -38,7 +39,7 @@ lane() {
   chmod 700 "$XDG_RUNTIME_DIR"
   : >"$results"
 
-  Xvfb -displayfd 9 -screen 0 1920x1080x24 -nolisten tcp -noreset 9>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+  Xvfb ":$((first_display + index))" -displayfd 9 -screen 0 1920x1080x24 -nolisten tcp -noreset 9>"$dir/display" >"$dir/xvfb.log" 2>&1 &
   server_pid=$!
   panel_pid=""
   trap 'gui_stop; kill $wm_pid $server_pid 2>/dev/null; wait 2>/dev/null' EXIT
