@@ -1,7 +1,7 @@
 // Figures, not a test: for each reader of outside XML, the worst documents the XML guard
 // admits, at sizes up to that reader's byte bound, read the way the panel reads them (the
 // guard, JUCE's parser and what the reader does with the tree). Each time is the best of
-// three; a cost that grows linearly with the size shows as a steady time per MiB. Shapes
+// three documents made alike; a cost that grows linearly with the size shows as a steady time per MiB. Shapes
 // the guard refuses are shown with the time the refusal takes.
 //
 //   safe_xml_bench                         every reader
@@ -68,9 +68,13 @@ using Shape = std::pair<const char*, std::function<std::string (const Reader&, s
     the order that costs JUCE's name pool most. */
 std::vector<std::string> DescendingNames (std::size_t count)
 {
+    // New names at each call: JUCE's name pool keeps every name for good, so a document
+    // whose names it already holds reads faster than it would at a start.
+    static int generation = 0;
+    const auto prefix = "n" + std::to_string (++generation);
     std::vector<std::string> names;
     for (std::size_t i = count; i > 0; --i)
-        names.push_back (std::string (safe_xml::kMaxNameBytes - 9, 'n') + std::to_string (100000000 + i));
+        names.push_back (prefix + std::string (safe_xml::kMaxNameBytes - 9 - prefix.size(), 'n') + std::to_string (100000000 + i));
     return names;
 }
 
@@ -279,14 +283,16 @@ int main (int argc, char** argv)
             for (std::size_t part = 16; part >= 1; part /= 2)
             {
                 const auto size = reader.bound / part;
-                const auto text = make (reader, size);
                 const auto file = DocumentFile (reader, folder);
-                // The best of three; a reader may remove a refused file, so each run finds it
-                // as written, and the writing is not timed.
+                // The best of three, each of a document made afresh (with names new to
+                // JUCE's pool); a reader may remove a refused file, so each run finds it as
+                // written, and neither the making nor the writing is timed.
                 bool read = false;
                 double best = 1e9;
+                std::string text;
                 for (int run = 0; run < 3; ++run)
                 {
+                    text = make (reader, size);
                     if (file != juce::File())
                         Write (file, text);
                     const auto start = std::chrono::steady_clock::now();
