@@ -1,5 +1,6 @@
 // Which picture each button look shows in each state, drawn for real and identified by
 // the picture's own pixels.
+#include "glyph_checks.h"
 #include "looks_test_support.h"
 
 #include "looks/ComboxLookBlue.h"
@@ -368,16 +369,7 @@ TEST (PresetBoxText, ANameTooLongEndsInAnEllipsisAtFullWidth)
                                   juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight())),
                                   label->getMinimumHorizontalScale());
 
-            juce::String shown;
-            for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
-            {
-                const auto& glyph = glyphs.getGlyph (i);
-                shown << juce::String::charToString (glyph.getCharacter());
-                EXPECT_NEAR (glyph.getRight() - glyph.getLeft(),
-                             font.getStringWidthFloat (juce::String::charToString (glyph.getCharacter())),
-                             0.01f)
-                    << "squeezed: glyph " << i;
-            }
+            const auto shown = ShownAtNaturalWidth (glyphs, font);
 
             EXPECT_LE (glyphs.getBoundingBox (0, -1, true).getRight(), (float) area.getRight() + 0.01f);
             if (c.fits)

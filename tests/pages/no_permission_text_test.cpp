@@ -1,5 +1,6 @@
 // The text the main panel shows when it may not open the microphone: whole and inside its
 // place in both languages, wherever the README was installed, in the panel's own face.
+#include "glyph_checks.h"
 #include "main_panel_fixture.h"
 #include "pages/NoPermissionText.h"
 #include "platform/InstalledReadme.h"
@@ -44,16 +45,7 @@ void expectWholeInItsPlace (const juce::String& text)
                           juce::jmax (1, (int) (area.getHeight() / font.getHeight())),
                           0.0f);
 
-    juce::String shown;
-    for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
-    {
-        const auto& glyph = glyphs.getGlyph (i);
-        shown << juce::String::charToString (glyph.getCharacter());
-        EXPECT_NEAR (glyph.getRight() - glyph.getLeft(),
-                     font.getStringWidthFloat (juce::String::charToString (glyph.getCharacter())),
-                     0.01f)
-            << "squeezed: glyph " << i;
-    }
+    const auto shown = ShownAtNaturalWidth (glyphs, font);
     EXPECT_EQ (withoutBlanks (shown), withoutBlanks (text));
 
     // What is drawn: the blanks and line breaks draw nothing.

@@ -141,7 +141,9 @@ TEST_F (WindowSettingsTest, WhatIsAdmittedReadsBackWholeAfterTheFrameworkSavesIt
         EXPECT_EQ (file().existsAsFile(), c.keptFile);
         EXPECT_EQ (log.lines().size(), c.keptValue && c.keptFile ? 0 : 1) << log.lines().joinIntoString ("\n");
         if (c.keptValue)
+        {
             EXPECT_EQ (settings->getValue (key), plain[key]);
+        }
 
         // The next start reads back what the framework writes, whole.
         ASSERT_TRUE (settings->save());
@@ -168,7 +170,9 @@ TEST_F (WindowSettingsTest, ARootStartTagPastTheFrameworksFirstPieceIsRefused)
             write (head + std::string (end - head.size() - 2, 'x') + rest);
             const bool whole = end <= window_settings::kRootBytes;
             if (end != window_settings::kRootBytes + 1) // the value's quote, the last byte read, closes it
+            {
                 EXPECT_EQ (readByTheFrameworkAlone().containsKey ("k"), whole);
+            }
 
             CapturedLog log;
             const auto settings = window_settings::Open (options());
@@ -246,11 +250,15 @@ TEST_F (WindowSettingsTest, LeftoversOfKilledSavesAreRemovedAndNothingElse)
     write (SettingsFile (""));
     for (const auto& name : removed)
         if (name != leftover.getFileName())
+        {
             ASSERT_TRUE (temp.file (name).replaceWithText ("<PROPERTIES>"));
+        }
     ASSERT_TRUE (leftover.replaceWithText ("<PROPERTIES>"));
     for (const auto& name : kept)
         if (name != "olvanqPanel.settings")
+        {
             ASSERT_TRUE (temp.file (name).replaceWithText ("x"));
+        }
     // A folder and a link of such a name are no leftovers of a save.
     ASSERT_TRUE (temp.file ("olvanqPanel_temp99.settings").createDirectory());
     ASSERT_TRUE (temp.file ("set.ini").createSymbolicLink (temp.file ("olvanqPanel_temp98.settings"), true));

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+/** The characters a laid-out text shows, in order; each glyph is checked to be drawn at
+    its natural width in `font`, since a label squeezes a text that does not fit. */
+inline juce::String ShownAtNaturalWidth (const juce::GlyphArrangement& glyphs, const juce::Font& font)
+{
+    juce::String shown;
+    for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+    {
+        const auto& glyph = glyphs.getGlyph (i);
+        shown << juce::String::charToString (glyph.getCharacter());
+        EXPECT_NEAR (glyph.getRight() - glyph.getLeft(),
+                     font.getStringWidthFloat (juce::String::charToString (glyph.getCharacter())),
+                     0.01f)
+            << "squeezed: glyph " << i;
+    }
+    return shown;
+}
