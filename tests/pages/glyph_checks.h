@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 /** The characters a laid-out text shows, in order; each glyph is checked to be drawn at
-    its natural width in `font`, since a label squeezes a text that does not fit. */
-inline juce::String ShownAtNaturalWidth (const juce::GlyphArrangement& glyphs, const juce::Font& font)
+    its natural width in `font`, since a label squeezes a text that does not fit. (JUCE
+    7.0.5 hands out a glyph only from an arrangement that is not const.) */
+inline juce::String ShownAtNaturalWidth (juce::GlyphArrangement& glyphs, const juce::Font& font)
 {
     juce::String shown;
     for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
