@@ -22,8 +22,10 @@ constexpr int mapSlots = 101;
     Shift and Alt, and the menu's 9 keypad keys), so the largest map the panel writes, with
     names as long as a file name can make them, is about 58 KB (kRoomForThePanelsKeys). A
     hand-made map past either bound is read up to it and the rest ignored, with one log
-    line: a map of megabytes would otherwise hold the message thread for seconds. */
-constexpr int kMaxBytes = 256 * 1024;
+    line: a map of megabytes would otherwise hold the message thread for seconds. The
+    map is read on the message thread as the window starts, so the bound is kept at twice
+    the largest map, where the worst map it admits costs a start a fraction of its time. */
+constexpr int kMaxBytes = 128 * 1024;
 constexpr std::size_t kMaxItems = 4096;
 /** Elements, attributes and texts of a map (see safe_xml::WhyRefused): more than the
     first kMaxBytes of any text can hold (a part takes at least two and a half bytes), so
