@@ -319,12 +319,15 @@ TEST_F (PadTest, AGridStartLogsABoundedNumberOfLinesWhateverTheMap)
     {
         int keys;
         std::size_t entries;
-    } cases[] = { { 8, 8 }, { 1 << 20, hot_key_map_file::kMaxOtherItems } };
+    } cases[] = { { 8, 8 }, { 1 << 20, 0 } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.keys);
-        const int lines = start (map (c.keys, 10u * 1000 * 1000), entries);
-        EXPECT_EQ (entries, c.entries);
+        const auto text = map (c.keys, 10u * 1000 * 1000);
+        const int lines = start (text, entries);
+        // On a key each, the table holds every item the map's reader takes.
+        const auto taken = hot_key_map_file::ParseBytes (text.toRawUTF8(), text.getNumBytesAsUTF8()).size();
+        EXPECT_EQ (entries, c.entries != 0 ? c.entries : taken);
         EXPECT_EQ (countLines ("HK: registered "), HotKeyRegistry::kLoggedLines);
         EXPECT_EQ (countLines ("HK: more than "), 1);
         EXPECT_EQ (lines, oneItemLines + HotKeyRegistry::kLoggedLines - 1 + 2);

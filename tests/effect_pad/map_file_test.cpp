@@ -267,17 +267,31 @@ TEST (HotKeyMapFile, APastTheBoundMapReadsOnlyItsFirstPartAndLogsOnce)
         return n;
     };
 
+    // The items wholly inside the first kMaxBytes, at most kMaxOtherItems, while those
+    // taken fit the room for writing them back.
+    const auto taken = [&itemsWithin] (const Case& c) {
+        const auto inside = std::min (itemsWithin (c.text), hot_key_map_file::kMaxOtherItems);
+        std::size_t n = 0, bytes = 0;
+        for (; n < inside; ++n)
+        {
+            bytes += hot_key_map_file::WrittenBytes ({ c.items[n].first, c.items[n].second });
+            if (bytes > hot_key_map_file::kMaxOtherItemBytes)
+                break;
+        }
+        return n;
+    };
+
     // Codes from 0x1000000 up: none of them the panel's.
-    auto manyKeys = bigMap ("10 MB of short items, every key different: the first kMaxOtherItems", "beep", 1 << 20);
-    manyKeys.read = hot_key_map_file::kMaxOtherItems;
-    auto fewKeys = bigMap ("10 MB of short items on 8 keys: the first kMaxOtherItems", "beep", 8);
-    fewKeys.read = hot_key_map_file::kMaxOtherItems;
+    auto manyKeys = bigMap ("10 MB of short items, every key different: the first that fit the bounds", "beep", 1 << 20);
+    manyKeys.read = taken (manyKeys);
+    auto fewKeys = bigMap ("10 MB of short items on 8 keys: the first that fit the bounds", "beep", 8);
+    fewKeys.read = taken (fewKeys);
     auto longNames = bigMap ("10 MB of long names: the items wholly inside the first kMaxBytes that fit the room for writing them back",
                              juce::String::repeatedString ("y", 240),
                              1 << 20);
-    const auto longItem = hot_key_map_file::WrittenBytes ({ longNames.items[0].first, longNames.items[0].second });
-    longNames.read = std::min (itemsWithin (longNames.text), hot_key_map_file::kMaxOtherItemBytes / longItem);
+    longNames.read = taken (longNames);
     ASSERT_LT (longNames.read, hot_key_map_file::kMaxItems / 4); // cut by the bytes, not the items
+    ASSERT_GT (manyKeys.read, longNames.read);
 
     const Items one { { "beep", 0x410000 } };
     const auto whole = head + Item ("beep", 0x410000) + "</hotkey>";
