@@ -29,8 +29,11 @@ constexpr int kMaxDepth = 16;
     so this bounds what a document can make it allocate. The largest of the panel's
     documents (a preset list) holds about 130 per preset. */
 constexpr std::size_t kMaxParts = 1u << 20;
-/** Element and attribute names: the panel's are at most 20 characters. */
-constexpr std::size_t kMaxNameBytes = 256;
+/** Element and attribute names: the panel's, and the framework's in the window settings,
+    are at most 20 characters. JUCE's parser looks every name up in its global pool, a
+    search whose comparisons run along the name, so a longer bound makes a document of
+    long names that share a beginning slower to read per byte than any other. */
+constexpr std::size_t kMaxNameBytes = 64;
 /** Different names, of elements and attributes together, in one document: the panel's
     documents use at most about 70 (a preset list: a few element names and one attribute
     name for each parameter). */
